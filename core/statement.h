@@ -11,8 +11,7 @@ namespace penman {
 // Evaluates `formula` and stores its result. The first fault of any operation in it,
 // the store included, stops the statement and is raised at the statement's check; a
 // RuntimeFault that `power` raised at its own call passes through unchanged.
-template <class Formula>
-Single evaluateStatement(Location check, Formula&& formula) {
+template <class Formula> Single evaluateStatement(Location check, Formula&& formula) {
     try {
         return storeSingle(formula());
     } catch (const ArithmeticFault& fault) {

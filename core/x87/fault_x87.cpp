@@ -33,8 +33,6 @@ void setArithmeticMode() {
     asm volatile("fnclex\n\tfldcw %0" : : "m"(mode));
 }
 
-void restoreArithmeticMode() {
-    asm volatile("fnclex\n\tfldcw %0" : : "m"(modeBeforeStart));
-}
+void restoreArithmeticMode() { asm volatile("fnclex\n\tfldcw %0" : : "m"(modeBeforeStart)); }
 
 } // namespace penman
