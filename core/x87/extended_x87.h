@@ -52,7 +52,7 @@ class Extended {
 public:
     constexpr Extended() = default;
     // A Single enters exactly: every binary32 value is an Extended value.
-    constexpr Extended(Single value) : value_(value.toFloat()) {}
+    constexpr Extended(Single value) : value_(static_cast<long double>(value.toFloat())) {}
 
     // A double constant enters exactly.
     static constexpr Extended fromDouble(double value) { return Extended(static_cast<long double>(value)); }
