@@ -36,4 +36,8 @@ struct ArithmeticFault {
     FaultCode code;
 };
 
+// Thrown inside a statement when the first of its faults is not yet known: the statement
+// is then evaluated again with every operation checked.
+struct FindFirstFault {};
+
 } // namespace penman

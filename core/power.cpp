@@ -18,7 +18,7 @@ const Extended ZERO = Extended::fromInteger(0);
 const Extended ONE = Extended::fromInteger(1);
 constexpr std::int32_t EXP_STEP_LIMIT = 65536;
 
-[[noreturn]] void illegalFunctionCall() { throw ArithmeticFault{FAULT_ILLEGAL_FUNCTION_CALL}; }
+[[noreturn]] void illegalFunctionCall() { raiseFault(FAULT_ILLEGAL_FUNCTION_CALL); }
 
 bool isWhole(Extended y) { return roundToInteger(y) == y; }
 
@@ -38,7 +38,10 @@ Extended binaryPowering(Extended x, std::int64_t exponent) {
     return reciprocal ? ONE / r : r;
 }
 
-Extended generalRule(Extended x, Extended y) { return extExp(y * extLn(x)); }
+Extended logarithm(Extended x);
+Extended exponential(Extended z);
+
+Extended generalRule(Extended x, Extended y) { return exponential(y * logarithm(x)); }
 
 // The integer part of a non-negative a, exact: the nearest integer, one less when that
 // lies above a.
@@ -49,9 +52,8 @@ Extended truncateNonNegative(Extended a) {
     return n;
 }
 
-} // namespace
-
-Extended extLn(Extended x) {
+// The steps themselves, in this file so that power's calls of them are inlined.
+inline Extended logarithm(Extended x) {
     if (x.isZero() || x.signBit() || x.isSubnormal() || !x.isFinite())
         illegalFunctionCall();
     // 1 ≤ x < 1 + 2^-15: binary exponent 0 and the top 16 significand bits 1000 0000 0000 0000.
@@ -61,7 +63,7 @@ Extended extLn(Extended x) {
     return log2Product(LN2, x);
 }
 
-Extended extExp(Extended z) {
+inline Extended exponential(Extended z) {
     if (z.isZero() || z.isSubnormal())
         return ONE;
     if (!z.isFinite())
@@ -87,9 +89,14 @@ Extended extExp(Extended z) {
     return P;
 }
 
+} // namespace
+
+Extended extLn(Extended x) { return logarithm(x); }
+Extended extExp(Extended z) { return exponential(z); }
+
 Extended power(Extended x, Extended y, Location site) {
     if (x < ZERO && !isWhole(y))
-        throw RuntimeFault{FAULT_ILLEGAL_FUNCTION_CALL, site};
+        raiseFault(FAULT_ILLEGAL_FUNCTION_CALL, site);
     if (y == ZERO)
         return ONE;
     if (x == ZERO)

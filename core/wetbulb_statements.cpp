@@ -9,22 +9,14 @@ using namespace constants;
 
 namespace {
 
-// One range test: 0 < c or 0 = c, with c the product of the distances of TwK from the two
-// bounds. A NaN product makes the first comparison an invalid operation: fault 5.
-bool rangeTest(Extended c, Location check) {
-    try {
+// One range test: c is the product of the distances of TwK from the two bounds, and the
+// test is 0 < c or 0 = c. A NaN product makes the first comparison an invalid operation:
+// fault 5 at this test.
+bool rangeTest(Single TwK, Single lower, Single upper, Location check) {
+    return runStatement(check, [&] {
+        const Extended c = (TwK - lower) * (upper - TwK);
         return K_0 < c || K_0 == c;
-    } catch (const ArithmeticFault& fault) {
-        throw RuntimeFault{fault.code, check};
-    }
-}
-
-Extended product(Single TwK, Single lower, Single upper, Location check) {
-    try {
-        return (TwK - lower) * (upper - TwK);
-    } catch (const ArithmeticFault& fault) {
-        throw RuntimeFault{fault.code, check};
-    }
+    });
 }
 
 } // namespace
@@ -38,9 +30,9 @@ Single computeHecto(Single x, Location check) {
 }
 
 WetBulbRange computeWetBulbRange(Single TwK, RangeTestSites at) {
-    if (rangeTest(product(TwK, K_255_38, K_273_16, at.firstTest), at.firstTest))
+    if (rangeTest(TwK, K_255_38, K_273_16, at.firstTest))
         return WetBulbRange::Ice;
-    if (rangeTest(product(TwK, K_273_16, K_338_72, at.secondTest), at.secondTest))
+    if (rangeTest(TwK, K_273_16, K_338_72, at.secondTest))
         return WetBulbRange::Water;
     return WetBulbRange::OutOfRange;
 }

@@ -5,13 +5,16 @@
 // reordered against another, never contracted, never folded at compile time and never
 // evaluated at another precision, so each operation below is exactly one rounding of the
 // x87 unit under the arithmetic mode (64-bit significand, round to nearest, ties to even).
-// Each asm statement also reads the status word right after its instruction, so the event
-// that an operation signals (invalid, division by zero, overflow) is seen by that operation
-// and no other: this is how the first fault of a statement is found and classified.
 //
-// The events are kept masked in the control word; the check after each instruction turns
-// an event into an ArithmeticFault. Denormal operands, underflow and inexact results are
-// never looked at.
+// Faults. The events invalid, division by zero and overflow stay masked in the control
+// word, so the unit only raises their sticky flags in the status word; denormal operands,
+// underflow and inexact results are never looked at. A statement begins with the flags
+// clear and tests them once when it ends (see statement.h). Only when a flag is set does
+// it evaluate the statement a second time with `checkingEachOperation` on: then every
+// operation reads the status word right after its instruction, and the first operation
+// that signals an event throws an ArithmeticFault with the code of that event. So the
+// operations cost nothing for fault detection on the normal path, and the first fault of a
+// statement and its classification come from the unit itself.
 #pragma once
 
 #include "fault.h"
@@ -19,6 +22,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #if !defined(__x86_64__) && !defined(__i386__)
 #error "the x87 Extended needs an x86 processor; configure with PENMAN_SOFT_EXTENDED=ON"
@@ -41,9 +45,24 @@ enum class OperationKind { Arithmetic, Division, SmallIntegerConversion };
 // division, 5 otherwise), then division by zero (11), then overflow (6).
 [[noreturn]] void signalFault(std::uint16_t status, OperationKind kind);
 
-inline void check(std::uint16_t status, OperationKind kind = OperationKind::Arithmetic) {
-    if (status & STATUS_FAULTS) [[unlikely]]
+// On while a faulting statement is evaluated again to find its first fault.
+inline bool checkingEachOperation = false;
+
+inline std::uint16_t statusWord() {
+    std::uint16_t status;
+    asm volatile("fnstsw %0" : "=a"(status));
+    return status;
+}
+
+inline void check(std::uint16_t status, OperationKind kind) {
+    if (status & STATUS_FAULTS)
         signalFault(status, kind);
+}
+
+// Follows the instruction of every operation.
+inline void afterOperation(OperationKind kind = OperationKind::Arithmetic) {
+    if (checkingEachOperation) [[unlikely]]
+        check(statusWord(), kind);
 }
 
 } // namespace x87
@@ -118,33 +137,29 @@ private:
 // assemblers make in the popping forms of fsub and fdiv.
 inline Extended operator+(Extended a, Extended b) {
     long double result;
-    std::uint16_t status;
-    asm volatile("fadd %%st(1), %%st\n\tfnstsw %1" : "=t"(result), "=a"(status) : "0"(a.native()), "u"(b.native()));
-    x87::check(status);
+    asm volatile("fadd %%st(1), %%st" : "=t"(result) : "0"(a.native()), "u"(b.native()));
+    x87::afterOperation();
     return Extended::fromNative(result);
 }
 
 inline Extended operator-(Extended a, Extended b) {
     long double result;
-    std::uint16_t status;
-    asm volatile("fsub %%st(1), %%st\n\tfnstsw %1" : "=t"(result), "=a"(status) : "0"(a.native()), "u"(b.native()));
-    x87::check(status);
+    asm volatile("fsub %%st(1), %%st" : "=t"(result) : "0"(a.native()), "u"(b.native()));
+    x87::afterOperation();
     return Extended::fromNative(result);
 }
 
 inline Extended operator*(Extended a, Extended b) {
     long double result;
-    std::uint16_t status;
-    asm volatile("fmul %%st(1), %%st\n\tfnstsw %1" : "=t"(result), "=a"(status) : "0"(a.native()), "u"(b.native()));
-    x87::check(status);
+    asm volatile("fmul %%st(1), %%st" : "=t"(result) : "0"(a.native()), "u"(b.native()));
+    x87::afterOperation();
     return Extended::fromNative(result);
 }
 
 inline Extended operator/(Extended a, Extended b) {
     long double result;
-    std::uint16_t status;
-    asm volatile("fdiv %%st(1), %%st\n\tfnstsw %1" : "=t"(result), "=a"(status) : "0"(a.native()), "u"(b.native()));
-    x87::check(status, x87::OperationKind::Division);
+    asm volatile("fdiv %%st(1), %%st" : "=t"(result) : "0"(a.native()), "u"(b.native()));
+    x87::afterOperation(x87::OperationKind::Division);
     return Extended::fromNative(result);
 }
 
@@ -161,18 +176,17 @@ inline Extended abs(Extended a) {
     return Extended::fromNative(result);
 }
 
-// Comparisons are the signalling compare of the unit (FCOM): a NaN operand is an invalid
+// Comparisons are the signalling compare of the unit (FCOMI): a NaN operand is an invalid
 // operation, fault 5, whichever relation is asked.
 enum class Ordering { Less, Equal, Greater };
 
 inline Ordering compare(Extended a, Extended b) {
-    std::uint16_t status;
-    asm volatile("fcom %%st(1)\n\tfnstsw %0" : "=a"(status) : "t"(a.native()), "u"(b.native()));
-    x87::check(status);
-    constexpr std::uint16_t C0 = 0x0100, C3 = 0x4000;
-    if (status & C3)
-        return Ordering::Equal;
-    return (status & C0) ? Ordering::Less : Ordering::Greater;
+    bool below, equal;
+    asm volatile("fcomi %%st(1), %%st" : "=@ccb"(below), "=@ccz"(equal) : "t"(a.native()), "u"(b.native()));
+    x87::afterOperation();
+    if (below)
+        return Ordering::Less; // also unordered, whose invalid event is pending
+    return equal ? Ordering::Equal : Ordering::Greater;
 }
 
 inline bool operator<(Extended a, Extended b) { return compare(a, b) == Ordering::Less; }
@@ -184,9 +198,8 @@ inline bool operator==(Extended a, Extended b) { return compare(a, b) == Orderin
 // The nearest integer, ties to even (FRNDINT under the arithmetic mode); exact.
 inline Extended roundToInteger(Extended a) {
     long double result;
-    std::uint16_t status;
-    asm volatile("frndint\n\tfnstsw %1" : "=t"(result), "=a"(status) : "0"(a.native()));
-    x87::check(status);
+    asm volatile("frndint" : "=t"(result) : "0"(a.native()));
+    x87::afterOperation();
     return Extended::fromNative(result);
 }
 
@@ -194,9 +207,8 @@ inline Extended roundToInteger(Extended a) {
 // an invalid operation of a 64-bit conversion: fault 5.
 inline std::int64_t toInt64(Extended a) {
     std::int64_t result;
-    std::uint16_t status;
-    asm volatile("fistpll %0\n\tfnstsw %1" : "=m"(result), "=a"(status) : "t"(a.native()) : "st");
-    x87::check(status);
+    asm volatile("fistpll %0" : "=m"(result) : "t"(a.native()) : "st");
+    x87::afterOperation();
     return result;
 }
 
@@ -204,60 +216,98 @@ inline std::int64_t toInt64(Extended a) {
 // fault 6.
 inline std::int32_t toInt32(Extended a) {
     std::int32_t result;
-    std::uint16_t status;
-    asm volatile("fistl %0\n\tfnstsw %1" : "=m"(result), "=a"(status) : "t"(a.native()));
-    x87::check(status, x87::OperationKind::SmallIntegerConversion);
+    asm volatile("fistl %0" : "=m"(result) : "t"(a.native()));
+    x87::afterOperation(x87::OperationKind::SmallIntegerConversion);
     return result;
 }
 
 // a · 2^m, exact unless the result leaves the Extended range (FSCALE): overflow is fault 6.
 inline Extended scaleByPowerOfTwo(Extended a, int m) {
     long double result;
-    std::uint16_t status;
     const long double scale = m;
-    asm volatile("fscale\n\tfnstsw %1" : "=t"(result), "=a"(status) : "0"(a.native()), "u"(scale));
-    x87::check(status);
+    asm volatile("fscale" : "=t"(result) : "0"(a.native()), "u"(scale));
+    x87::afterOperation();
     return Extended::fromNative(result);
 }
 
 // y · log2(x) with a single rounding (FYL2X).
 inline Extended log2Product(Extended y, Extended x) {
     long double result;
-    std::uint16_t status;
-    asm volatile("fyl2x\n\tfnstsw %1" : "=t"(result), "=a"(status) : "0"(x.native()), "u"(y.native()) : "st(1)");
-    x87::check(status);
+    asm volatile("fyl2x" : "=t"(result) : "0"(x.native()), "u"(y.native()) : "st(1)");
+    x87::afterOperation();
     return Extended::fromNative(result);
 }
 
 // y · log2(1 + u) with a single rounding, for |u| < 1 − √2/2 (FYL2XP1).
 inline Extended log2OnePlusProduct(Extended y, Extended u) {
     long double result;
-    std::uint16_t status;
-    asm volatile("fyl2xp1\n\tfnstsw %1" : "=t"(result), "=a"(status) : "0"(u.native()), "u"(y.native()) : "st(1)");
-    x87::check(status);
+    asm volatile("fyl2xp1" : "=t"(result) : "0"(u.native()), "u"(y.native()) : "st(1)");
+    x87::afterOperation();
     return Extended::fromNative(result);
 }
 
 // 2^a − 1 with a single rounding, for −1 ≤ a ≤ 1 (F2XM1).
 inline Extended exp2MinusOne(Extended a) {
     long double result;
-    std::uint16_t status;
-    asm volatile("f2xm1\n\tfnstsw %1" : "=t"(result), "=a"(status) : "0"(a.native()));
-    x87::check(status);
+    asm volatile("f2xm1" : "=t"(result) : "0"(a.native()));
+    x87::afterOperation();
     return Extended::fromNative(result);
 }
+
+// Statement-level fault detection (see the head comment).
+
+// Clears the event flags. The flags are clear when a statement begins, since every
+// statement that finds one ends by clearing them; a statement does not clear them itself
+// (FNCLEX costs more than the whole of a short statement).
+inline void clearEvents() { asm volatile("fnclex"); }
+
+// The code of the events signalled since clearEvents, by the classification rules without
+// regard to the kind of operation; nothing when no event was signalled. One test of the
+// status word: the check that ends a statement.
+inline std::optional<FaultCode> signalledFault() {
+    const std::uint16_t status = x87::statusWord();
+    if (!(status & x87::STATUS_FAULTS)) [[likely]]
+        return std::nullopt;
+    if (status & x87::STATUS_INVALID)
+        return FAULT_ILLEGAL_FUNCTION_CALL;
+    return (status & x87::STATUS_ZERO_DIVIDE) ? FAULT_DIVISION_BY_ZERO : FAULT_OVERFLOW;
+}
+
+// Turns on the check after every operation for the second evaluation of a faulting
+// statement, and off again at the end of its scope.
+class CheckingEachOperation {
+public:
+    CheckingEachOperation() {
+        clearEvents();
+        x87::checkingEachOperation = true;
+    }
+    ~CheckingEachOperation() {
+        x87::checkingEachOperation = false;
+        clearEvents();
+    }
+    CheckingEachOperation(const CheckingEachOperation&) = delete;
+    CheckingEachOperation& operator=(const CheckingEachOperation&) = delete;
+};
+
+// A fault that an operation detects by itself (a bad argument, a negative base). If an
+// earlier operation of the statement has already signalled an event, that event is the
+// first fault: FindFirstFault is thrown so that the statement is evaluated again with
+// every operation checked. Otherwise this is the first fault: an ArithmeticFault, or with
+// a site a RuntimeFault at that site.
+[[noreturn]] void raiseFault(FaultCode code);
+[[noreturn]] void raiseFault(FaultCode code, Location site);
 
 // The nearest Single, ties to even (FST to a 32-bit memory operand). A result beyond the
 // Single range, or an infinite value, is fault 6; a result below the normal range becomes
 // subnormal or zero silently; a NaN is stored as a NaN.
 inline Single storeSingle(Extended a) {
     float result;
-    std::uint16_t status;
-    asm volatile("fsts %0\n\tfnstsw %1" : "=m"(result), "=a"(status) : "t"(a.native()));
-    x87::check(status);
-    if (a.isInfinite())
-        throw ArithmeticFault{FAULT_OVERFLOW};
-    return Single::fromFloat(result);
+    asm volatile("fsts %0" : "=m"(result) : "t"(a.native()));
+    x87::afterOperation();
+    const Single stored = Single::fromFloat(result);
+    if ((stored.bits() & 0x7FFFFFFF) == 0x7F800000) // infinite: an overflow or an infinite value
+        raiseFault(FAULT_OVERFLOW);
+    return stored;
 }
 
 // The arithmetic mode: 64-bit significand, round to nearest, the events kept masked

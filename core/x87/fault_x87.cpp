@@ -20,6 +20,18 @@ void signalFault(std::uint16_t status, OperationKind kind) {
 
 } // namespace x87
 
+void raiseFault(FaultCode code) {
+    if (!x87::checkingEachOperation && signalledFault())
+        throw FindFirstFault{};
+    throw ArithmeticFault{code};
+}
+
+void raiseFault(FaultCode code, Location site) {
+    if (!x87::checkingEachOperation && signalledFault())
+        throw FindFirstFault{};
+    throw RuntimeFault{code, site};
+}
+
 namespace {
 // Control word: all six events masked (bits 0-5), precision control 11 (64-bit
 // significand), rounding control 00 (to nearest, ties to even).

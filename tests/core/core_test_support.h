@@ -43,21 +43,27 @@ inline long double approx(Extended value) {
     return value.signBit() ? -magnitude : magnitude;
 }
 
-// Runs `action` and returns the RuntimeFault it raised, if any.
+// Runs `action` as one statement (at location 0) and returns the RuntimeFault it raised,
+// if any.
 template <class Action>
 std::optional<RuntimeFault> faultOf(Action&& action) {
     try {
-        action();
+        (void)runStatement(0, [&] {
+            action();
+            return 0;
+        });
     } catch (const RuntimeFault& fault) {
         return fault;
     }
     return std::nullopt;
 }
 
-// Runs `action` and returns the code of the ArithmeticFault it raised, if any.
+// Runs `action` with every operation checked and returns the code of the first
+// ArithmeticFault it raised, if any.
 template <class Action>
 std::optional<FaultCode> arithmeticFaultOf(Action&& action) {
     try {
+        const CheckingEachOperation checking;
         action();
     } catch (const ArithmeticFault& fault) {
         return fault.code;

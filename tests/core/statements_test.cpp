@@ -145,3 +145,18 @@ TEST(Statements, TheFirstFaultOfAStatementDecides) {
 
 } // namespace
 } // namespace penman::testing
+
+namespace penman::testing {
+namespace {
+
+TEST(Statements, EventsLeftFromOutsideAStatementAreNoFaultOfIt) {
+    // A division by zero outside any statement leaves its flag behind; the next statement
+    // must neither report it nor lose its own result.
+    (void)(X(1) / Extended::fromInteger(0));
+    EXPECT_EQ(computePET(S(10), 7), storeSingle(Extended(S(10)) * constants::K_0_7));
+    // And the statement after it is clean again.
+    EXPECT_EQ(faultOf([] { (void)computeGammaRatio(S(0.25f), 8); }), std::nullopt);
+}
+
+} // namespace
+} // namespace penman::testing

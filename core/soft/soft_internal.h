@@ -1,0 +1,75 @@
+// The pieces that the operations of the software Extended share: the decoded operand,
+// the single rounding of an exact result to a binary format, NaN handling and the
+// classification of events into faults.
+#pragma once
+
+#include "software_extended.h"
+
+#include <cstdint>
+
+namespace penman::soft::internal {
+
+__extension__ typedef unsigned __int128 UInt128;
+
+// What an operand is. A finite non-zero value is significand · 2^lsbExponent with the
+// significand's top bit set (denormals are normalised on the way in).
+enum class OperandKind { Zero, Finite, Infinite, QuietNaN, SignallingNaN, Unsupported };
+
+struct Operand {
+    OperandKind kind;
+    bool negative;
+    std::uint64_t significand;
+    int lsbExponent;
+};
+
+Operand decode(Extended a);
+
+// The events of the x87 status word that are faults, and the kind of operation that
+// decides the code of an invalid one.
+enum Event : unsigned { EVENT_INVALID = 0x1, EVENT_ZERO_DIVIDE = 0x4, EVENT_OVERFLOW = 0x8 };
+enum class OperationKind { Arithmetic, Division, SmallIntegerConversion };
+
+// Throws the ArithmeticFault of these events, by the rules of the x87 implementation:
+// invalid first (6 for a 16- or 32-bit conversion, 11 for a division, 5 otherwise), then
+// division by zero (11), then overflow (6).
+[[noreturn]] void signalFault(unsigned events, OperationKind kind = OperationKind::Arithmetic);
+
+// A binary format: significand bits (with the leading bit), exponent range of normals.
+struct Format {
+    int precision;
+    int minExponent;
+    int maxExponent;
+};
+inline constexpr Format EXTENDED_FORMAT{64, -16382, 16383};
+inline constexpr Format SINGLE_FORMAT{24, -126, 127};
+
+// An exact value significand · 2^lsbExponent (plus a non-zero amount below its last bit
+// when sticky is set) rounded once to nearest, ties to even, into a format, with gradual
+// underflow. A normal result has its leading bit at precision − 1 and the unbiased
+// exponent of that bit; a subnormal one has the exponent minExponent and no leading bit.
+struct Rounded {
+    bool overflow;
+    std::uint64_t significand;
+    int exponent;
+};
+Rounded roundToFormat(UInt128 significand, int lsbExponent, bool sticky, Format format);
+
+// The same, into the Extended format, with the sign; overflow is fault 6.
+Extended roundToExtended(bool negative, UInt128 significand, int lsbExponent, bool sticky = false);
+
+// The indefinite value: quiet NaN, sign set, only the leading fraction bit set.
+inline constexpr Extended INDEFINITE = Extended::fromParts(true, Extended::MAX_BIASED_EXPONENT, 0xC000000000000000u);
+
+// For an operation with NaN or unsupported operands: a signalling NaN or an unsupported
+// encoding is an invalid operation (thrown); otherwise the result is the quiet NaN
+// operand, of two the one with the larger significand. Returns false when no operand
+// is a NaN or unsupported.
+bool takeNaN(Extended a, Extended b, OperationKind kind, Extended& result);
+bool takeNaN(Extended a, OperationKind kind, Extended& result);
+
+inline Extended zero(bool negative) { return Extended::fromParts(negative, 0, 0); }
+inline Extended infinity(bool negative) {
+    return Extended::fromParts(negative, Extended::MAX_BIASED_EXPONENT, Extended::INTEGER_BIT);
+}
+
+} // namespace penman::soft::internal
