@@ -1,0 +1,48 @@
+// The location numbers of pet_dewpoint: every detection site of the program has its own,
+// growing in the order in which the sites stand in the program. The error line prints
+// the number as "pgm-ctr".
+#pragma once
+
+#include "fault.h"
+
+namespace penman::dewpoint {
+
+enum Site : Location {
+    // The stores of the five typed observations.
+    AT_STORE_QS = 1,
+    AT_STORE_TA = 2,
+    AT_STORE_TD = 3,
+    AT_STORE_VP = 4,
+    AT_STORE_P = 5,
+    // The echo line.
+    AT_PRINT_QS = 6,
+    AT_PRINT_TA = 7,
+    AT_PRINT_TD = 8,
+    AT_PRINT_VP = 9,
+    AT_PRINT_P = 10,
+    // The statements: the call of power inside a statement comes before its check.
+    AT_QN_POWER = 11,
+    AT_QN = 12,
+    AT_DELTA_RATIO_POWER = 13,
+    AT_DELTA_RATIO = 14,
+    AT_GAMMA_RATIO = 15,
+    AT_ES_TA_POWER = 16,
+    AT_ES_TA = 17,
+    AT_E_POWER = 18,
+    AT_E = 19,
+    AT_EA_POWER = 20,
+    AT_EA = 21,
+    AT_E_COMBINED = 22,
+    AT_PET = 23,
+    // The result lines.
+    AT_PRINT_QN = 24,
+    AT_PRINT_DELTA_RATIO = 25,
+    AT_PRINT_GAMMA_RATIO = 26,
+    AT_PRINT_ES_TA = 27,
+    AT_PRINT_E = 28,
+    AT_PRINT_EA = 29,
+    AT_PRINT_E_COMBINED = 30,
+    AT_PRINT_PET = 31,
+};
+
+} // namespace penman::dewpoint
