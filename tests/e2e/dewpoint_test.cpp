@@ -1,0 +1,143 @@
+// pet_dewpoint end to end: the whole transcript of a run, through pipes and on a
+// pseudo-terminal, for the example run, the all-zero run, the faults and the break key.
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace penman::testing {
+namespace {
+
+const std::string PROGRAM = PET_DEWPOINT_PATH;
+
+const std::vector<std::string> PROMPTS = {
+    "Enter insolation, Qs (MJ/(m2*d): ", "Enter air temperature, Ta (C): ", "Enter dew point, Td (C): ",
+    "Enter wind at 150 cm, vp (km/d): ", "Enter barometric pressure, p (mb): "};
+
+// The prompts, each followed by what was typed at it and a new line.
+std::string dialogue(const std::vector<std::string>& typed) {
+    std::string text;
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        text += PROMPTS[i] + typed[i] + "\n";
+    return text;
+}
+
+struct RunCase {
+    std::string name;
+    std::vector<std::string> typed;
+    std::string afterDialogue; // the echo line and what follows it
+    bool onlyTheBeginning = false;
+};
+
+const std::string EXAMPLE_RESULTS = " Qn (mm/d) =   5.942238 \n"
+                                    " delta/(gamma+delta) =       .7408664 \n"
+                                    " gamma/(gamma+delta) =       .2591336 \n"
+                                    " H2O saturation pressure (mb) =            31.66431 \n"
+                                    " H2O vapor pressure (mb) =   17.06659 \n"
+                                    " Ea (mm/d) =   9.047678 \n"
+                                    " E (mm/d) =    6.746962 \n"
+                                    " PET (mm/d) =                4.722873 \n";
+
+const std::vector<RunCase> RUNS = {
+    {"the example run",
+     {"20", "25", "15", "150", "1000"},
+     " 20            25            15            150           1000 \n" + EXAMPLE_RESULTS},
+    {"five empty lines",
+     {"", "", "", "", ""},
+     " 0             0             0             0             0 \n"
+     " Qn (mm/d) =  -1.02 \n"
+     " delta/(gamma+delta) =       1 \n"
+     " gamma/(gamma+delta) =       0 \n"
+     " H2O saturation pressure (mb) =            6.117284 \n"
+     " H2O vapor pressure (mb) =   6.117284 \n"
+     " Ea (mm/d) =   0 \n"
+     " E (mm/d) =   -1.02 \n"
+     " PET (mm/d) =               -.714 \n"},
+    {"20,25 at the air-temperature prompt gives Ta = 20",
+     {"20", "20,25", "15", "150", "1000"},
+     " 20            20            15            150           1000 \n",
+     true},
+    {"a negative air temperature below -17.8: error 5 at the power call of Qn",
+     {"20", "-18", "15", "150", "1000"},
+     " 20           -18            15            150           1000 \n\nError 5 at pgm-ctr: 11"},
+    {"a dew point above the air temperature: error 5 at the power call of Ea",
+     {"20", "20", "25", "150", "1000"},
+     " 20            20            25            150           1000 \n\nError 5 at pgm-ctr: 20"},
+    {"a dew point equal to an air temperature of 25: e one step above esTa",
+     {"20", "25", "25", "150", "1000"},
+     " 20            25            25            150           1000 \n\nError 5 at pgm-ctr: 20"},
+    {"a dew point of -241: the eighth power of a ratio below -1",
+     {"20", "20", "-241", "150", "1000"},
+     " 20            20           -241           150           1000 \n\nError 5 at pgm-ctr: 20"},
+    {"an air temperature of 1E7: error 6 at the saturation pressure",
+     {"20", "10000000", "10", "150", "1013"},
+     " 20            1E+7          10            150           1013 \n\nError 6 at pgm-ctr: 17"},
+    {"a dew point of 1E10: error 6 at the dew-point vapour pressure",
+     {"20", "20", "1E10", "150", "1000"},
+     " 20            20            1E+10         150           1000 \n\nError 6 at pgm-ctr: 19"},
+};
+
+class DewPointRun : public ::testing::TestWithParam<bool> {
+protected:
+    ProgramRun run(const std::vector<std::string>& typed) const {
+        return GetParam() ? runOnTerminal(PROGRAM, typed) : runThroughPipe(PROGRAM, typed);
+    }
+    // Pipes carry every byte; a screen drops trailing blanks.
+    std::string seen(const std::string& transcript) const { return GetParam() ? asScreen(transcript) : transcript; }
+};
+
+TEST_P(DewPointRun, WholeTranscripts) {
+    for (const auto& c : RUNS) {
+        const ProgramRun result = run(c.typed);
+        const std::string expected = seen(dialogue(c.typed) + c.afterDialogue);
+        const std::string actual = seen(result.transcript);
+        EXPECT_EQ(c.onlyTheBeginning ? actual.substr(0, expected.size()) : actual, expected) << c.name;
+        EXPECT_TRUE(exitedWithZero(result.status)) << c.name;
+    }
+}
+
+TEST_P(DewPointRun, ATypedValueBeyondTheSingleRangeEndsTheDialogue) {
+    const ProgramRun result = run({"1E39"});
+    EXPECT_EQ(seen(result.transcript), seen(PROMPTS[0] + "1E39\n\nError 6 at pgm-ctr: 1"));
+    EXPECT_TRUE(exitedWithZero(result.status));
+}
+
+TEST_P(DewPointRun, ADewPointOf239BelowCompletes) {
+    const ProgramRun result = run({"20", "20", "-239", "150", "1000"});
+    EXPECT_EQ(result.transcript.find("Error"), std::string::npos);
+    EXPECT_NE(result.transcript.find(" PET (mm/d) = "), std::string::npos);
+    EXPECT_TRUE(exitedWithZero(result.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(PipeAndTerminal, DewPointRun, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Terminal" : "Pipe"; });
+
+TEST(DewPointTerminal, TheBreakKeyEndsSilentlyAndGivesTheTerminalBack) {
+    PtyProgram run({PROGRAM});
+    const termios before = run.terminalSettings();
+    ASSERT_TRUE(run.waitForText("Enter insolation"));
+    run.send("20\r2");
+    ASSERT_TRUE(run.waitForText(PROMPTS[1] + "2"));
+    run.send("\x1c"); // the quit key, Ctrl+\ .
+    const auto status = run.waitForExit();
+    EXPECT_TRUE(exitedWithZero(status));
+    EXPECT_EQ(run.screen().text(), PROMPTS[0] + "20\n" + PROMPTS[1] + "2");
+    EXPECT_TRUE(run.screen().cursorVisible());
+    EXPECT_TRUE(sameTerminalSettings(before, run.terminalSettings()));
+}
+
+TEST(DewPointTerminal, AFaultLeavesTheCursorVisibleBehindTheErrorLine) {
+    PtyProgram run({PROGRAM});
+    ASSERT_TRUE(run.waitForText("Enter insolation"));
+    run.send("1E39\r");
+    EXPECT_TRUE(exitedWithZero(run.waitForExit()));
+    EXPECT_TRUE(run.screen().cursorVisible());
+    EXPECT_EQ(run.screen().cursorRow(), 3);
+    EXPECT_EQ(run.screen().cursorColumn(), static_cast<int>(std::string("Error 6 at pgm-ctr: 1").size()) + 1);
+}
+
+} // namespace
+} // namespace penman::testing

@@ -1,0 +1,33 @@
+// Runs one of the real programs with the typed lines of a test, once through pipes and once
+// on a pseudo-terminal, and gives back what the user sees in each case.
+#pragma once
+
+#include "piped_run.h"
+#include "pty_driver.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace penman::testing {
+
+struct ProgramRun {
+    std::string transcript; // pipes: every byte written; terminal: the screen's transcript
+    std::optional<int> status;
+};
+
+// Through pipes: the lines, each ended by LF, are the keystrokes.
+ProgramRun runThroughPipe(const std::string& program, const std::vector<std::string>& lines);
+
+// On an 80-column terminal: each line is typed after its prompt has appeared (every
+// prompt begins with "Enter "), followed by Enter.
+ProgramRun runOnTerminal(const std::string& program, const std::vector<std::string>& lines);
+
+// A transcript as a screen shows it: the trailing blanks of each line and trailing empty
+// lines dropped.
+std::string asScreen(const std::string& transcript);
+
+// Whether a wait status is a normal exit with status 0.
+bool exitedWithZero(const std::optional<int>& status);
+
+} // namespace penman::testing
