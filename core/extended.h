@@ -12,6 +12,13 @@
 //   exp2MinusOne                    2^a − 1, one rounding
 //   storeSingle                     to the nearest Single; beyond the Single range is fault 6
 //   setArithmeticMode, restoreArithmeticMode
+//
+// PENMAN_SOFT_EXTENDED selects the software implementation (integer arithmetic, any
+// processor); otherwise it is the x87 unit's.
 #pragma once
 
+#if defined(PENMAN_SOFT_EXTENDED)
+#include "soft/extended_soft.h"
+#else
 #include "x87/extended_x87.h"
+#endif

@@ -16,7 +16,8 @@ bool isInvalidOperand(const Operand& o) {
 // of the window is kept as a set last bit, which lies far below any rounding position and
 // so rounds as the exact value would.
 Extended addFinite(Operand x, Operand y) {
-    const bool xLarger = x.lsbExponent > y.lsbExponent || (x.lsbExponent == y.lsbExponent && x.significand >= y.significand);
+    const bool xLarger =
+        x.lsbExponent > y.lsbExponent || (x.lsbExponent == y.lsbExponent && x.significand >= y.significand);
     const Operand& large = xLarger ? x : y;
     const Operand& small = xLarger ? y : x;
     const UInt128 largeBits = UInt128{large.significand} << 63;
@@ -44,7 +45,7 @@ Extended add(Extended a, Extended b, bool negateB) {
     y.negative = y.negative != negateB;
     if (x.kind == OperandKind::Infinite || y.kind == OperandKind::Infinite) {
         if (x.kind == OperandKind::Infinite && y.kind == OperandKind::Infinite && x.negative != y.negative)
-            signalFault(EVENT_INVALID); // ∞ − ∞
+            return invalidOperation(); // ∞ − ∞
         return infinity(x.kind == OperandKind::Infinite ? x.negative : y.negative);
     }
     if (x.kind == OperandKind::Zero && y.kind == OperandKind::Zero)
@@ -72,7 +73,7 @@ Extended operator*(Extended a, Extended b) {
     const bool zeroOperand = x.kind == OperandKind::Zero || y.kind == OperandKind::Zero;
     if (x.kind == OperandKind::Infinite || y.kind == OperandKind::Infinite) {
         if (zeroOperand)
-            signalFault(EVENT_INVALID); // 0 × ∞
+            return invalidOperation(); // 0 × ∞
         return infinity(negative);
     }
     if (zeroOperand)
@@ -89,13 +90,17 @@ Extended operator/(Extended a, Extended b) {
     const bool negative = x.negative != y.negative;
     if (x.kind == OperandKind::Infinite) {
         if (y.kind == OperandKind::Infinite)
-            signalFault(EVENT_INVALID, OperationKind::Division); // ∞ / ∞
+            return invalidOperation(OperationKind::Division); // ∞ / ∞
         return infinity(negative);
     }
     if (y.kind == OperandKind::Infinite)
         return zero(negative);
-    if (y.kind == OperandKind::Zero)
-        signalFault(x.kind == OperandKind::Zero ? EVENT_INVALID : EVENT_ZERO_DIVIDE, OperationKind::Division);
+    if (y.kind == OperandKind::Zero) {
+        if (x.kind == OperandKind::Zero)
+            return invalidOperation(OperationKind::Division); // 0 / 0
+        signalEvent(EVENT_ZERO_DIVIDE, OperationKind::Division);
+        return infinity(negative);
+    }
     if (x.kind == OperandKind::Zero)
         return zero(negative);
     // Both significands have their top bit set, so the quotient of x·2^64 by y has 64 or
@@ -120,8 +125,10 @@ Ordering compare(Extended a, Extended b) {
     const Operand x = decode(a);
     const Operand y = decode(b);
     auto unordered = [](const Operand& o) { return isInvalidOperand(o) || o.kind == OperandKind::QuietNaN; };
-    if (unordered(x) || unordered(y))
-        signalFault(EVENT_INVALID);
+    if (unordered(x) || unordered(y)) {
+        signalEvent(EVENT_INVALID);
+        return Ordering::Less; // as the unit's flags read for an unordered pair
+    }
     // Map each value onto a line: zeros in the middle, then magnitude by exponent and
     // significand, infinities at the ends.
     auto rank = [](const Operand& o) {

@@ -29,12 +29,18 @@ std::int64_t toSignedInteger(Extended a, int bits, OperationKind kind) {
     const Operand x = decode(a);
     if (x.kind == OperandKind::Zero)
         return 0;
-    if (x.kind != OperandKind::Finite)
-        signalFault(EVENT_INVALID, kind);
-    const IntegerMagnitude rounded = roundedMagnitude(x);
     const std::uint64_t limit = std::uint64_t{1} << (bits - 1); // −limit fits, +limit does not
-    if (rounded.beyond64Bits || rounded.magnitude > limit || (rounded.magnitude == limit && !x.negative))
-        signalFault(EVENT_INVALID, kind);
+    // The masked result of an invalid conversion is the integer indefinite, −limit.
+    const auto integerIndefinite = static_cast<std::int64_t>(0 - limit);
+    if (x.kind != OperandKind::Finite) {
+        signalEvent(EVENT_INVALID, kind);
+        return integerIndefinite;
+    }
+    const IntegerMagnitude rounded = roundedMagnitude(x);
+    if (rounded.beyond64Bits || rounded.magnitude > limit || (rounded.magnitude == limit && !x.negative)) {
+        signalEvent(EVENT_INVALID, kind);
+        return integerIndefinite;
+    }
     return x.negative ? static_cast<std::int64_t>(0 - rounded.magnitude) : static_cast<std::int64_t>(rounded.magnitude);
 }
 
@@ -72,24 +78,39 @@ Extended scaleByPowerOfTwo(Extended a, int m) {
     return roundToExtended(x.negative, x.significand, x.lsbExponent + scale);
 }
 
-Single storeSingle(Extended a) {
+namespace {
+
+// The store itself: the nearest Single, or the infinity of its sign on overflow.
+std::uint32_t singleBits(Extended a) {
     Extended nan;
-    if (takeNaN(a, OperationKind::Arithmetic, nan)) // a quiet NaN keeps its leading bits
-        return Single::fromBits((nan.signBit() ? 0x80000000u : 0u) | 0x7F800000u |
-                                static_cast<std::uint32_t>((nan.significand() >> 40) & 0x7FFFFF));
+    if (takeNaN(a, OperationKind::Arithmetic, nan)) // a NaN keeps its leading bits
+        return (nan.signBit() ? 0x80000000u : 0u) | 0x7F800000u |
+               static_cast<std::uint32_t>((nan.significand() >> 40) & 0x7FFFFF);
     const Operand x = decode(a);
     const std::uint32_t sign = x.negative ? 0x80000000u : 0u;
+    constexpr std::uint32_t INFINITE_BITS = 0x7F800000u;
     if (x.kind == OperandKind::Infinite)
-        signalFault(EVENT_OVERFLOW);
+        return sign | INFINITE_BITS;
     if (x.kind == OperandKind::Zero)
-        return Single::fromBits(sign);
+        return sign;
     const Rounded r = roundToFormat(x.significand, x.lsbExponent, false, SINGLE_FORMAT);
-    if (r.overflow)
-        signalFault(EVENT_OVERFLOW);
+    if (r.overflow) {
+        signalEvent(EVENT_OVERFLOW);
+        return sign | INFINITE_BITS;
+    }
     const bool normal = (r.significand >> 23) != 0;
     const std::uint32_t fraction = static_cast<std::uint32_t>(r.significand) & 0x7FFFFF;
     const std::uint32_t biased = normal ? static_cast<std::uint32_t>(r.exponent + 127) : 0;
-    return Single::fromBits(sign | (biased << 23) | fraction);
+    return sign | (biased << 23) | fraction;
+}
+
+} // namespace
+
+Single storeSingle(Extended a) {
+    const std::uint32_t bits = singleBits(a);
+    if ((bits & 0x7FFFFFFF) == 0x7F800000) // infinite: an overflow or an infinite value
+        raiseFault(FAULT_OVERFLOW);
+    return Single::fromBits(bits);
 }
 
 } // namespace penman::soft

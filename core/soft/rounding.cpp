@@ -1,3 +1,4 @@
+// The one rounding of an exact result to the Extended or the Single format.
 #include "soft_internal.h"
 
 #include <bit>
@@ -30,28 +31,6 @@ UInt128 shiftRightRounded(UInt128 value, int shift, bool sticky) {
 
 } // namespace
 
-Operand decode(Extended a) {
-    const int biased = a.biasedExponent();
-    const std::uint64_t significand = a.significand();
-    const bool integerBit = (significand & Extended::INTEGER_BIT) != 0;
-    if (biased == Extended::MAX_BIASED_EXPONENT) {
-        if (!integerBit)
-            return {OperandKind::Unsupported, a.signBit(), significand, 0};
-        if ((significand << 1) == 0)
-            return {OperandKind::Infinite, a.signBit(), significand, 0};
-        const bool quiet = (significand & Extended::QUIET_BIT) != 0;
-        return {quiet ? OperandKind::QuietNaN : OperandKind::SignallingNaN, a.signBit(), significand, 0};
-    }
-    if (biased != 0 && !integerBit)
-        return {OperandKind::Unsupported, a.signBit(), significand, 0};
-    if (significand == 0)
-        return {OperandKind::Zero, a.signBit(), 0, 0};
-    // Denormals (and pseudo-denormals) carry the exponent of the smallest normals.
-    const int exponent = biased == 0 ? 1 - Extended::EXPONENT_BIAS : biased - Extended::EXPONENT_BIAS;
-    const int shift = std::countl_zero(significand);
-    return {OperandKind::Finite, a.signBit(), significand << shift, exponent - 63 - shift};
-}
-
 Rounded roundToFormat(UInt128 significand, int lsbExponent, bool sticky, Format format) {
     if (significand == 0)
         return {false, 0, format.minExponent};
@@ -70,45 +49,13 @@ Rounded roundToFormat(UInt128 significand, int lsbExponent, bool sticky, Format 
 
 Extended roundToExtended(bool negative, UInt128 significand, int lsbExponent, bool sticky) {
     const Rounded r = roundToFormat(significand, lsbExponent, sticky, EXTENDED_FORMAT);
-    if (r.overflow)
-        signalFault(EVENT_OVERFLOW);
+    if (r.overflow) {
+        signalEvent(EVENT_OVERFLOW);
+        return infinity(negative);
+    }
     const bool normal = (r.significand & Extended::INTEGER_BIT) != 0;
     const int biased = normal ? r.exponent + Extended::EXPONENT_BIAS : 0;
     return Extended::fromParts(negative, static_cast<std::uint16_t>(biased), r.significand);
-}
-
-bool takeNaN(Extended a, Extended b, OperationKind kind, Extended& result) {
-    const Operand x = decode(a);
-    const Operand y = decode(b);
-    auto invalid = [](const Operand& o) {
-        return o.kind == OperandKind::SignallingNaN || o.kind == OperandKind::Unsupported;
-    };
-    if (invalid(x) || invalid(y))
-        signalFault(EVENT_INVALID, kind);
-    const bool xNaN = x.kind == OperandKind::QuietNaN;
-    const bool yNaN = y.kind == OperandKind::QuietNaN;
-    if (!xNaN && !yNaN)
-        return false;
-    if (xNaN && yNaN)
-        result = b.significand() > a.significand() ? b : a;
-    else
-        result = xNaN ? a : b;
-    return true;
-}
-
-bool takeNaN(Extended a, OperationKind kind, Extended& result) { return takeNaN(a, Extended(), kind, result); }
-
-void signalFault(unsigned events, OperationKind kind) {
-    if (events & EVENT_INVALID) {
-        if (kind == OperationKind::SmallIntegerConversion)
-            throw ArithmeticFault{FAULT_OVERFLOW};
-        if (kind == OperationKind::Division)
-            throw ArithmeticFault{FAULT_DIVISION_BY_ZERO};
-        throw ArithmeticFault{FAULT_ILLEGAL_FUNCTION_CALL};
-    }
-    if (events & EVENT_ZERO_DIVIDE)
-        throw ArithmeticFault{FAULT_DIVISION_BY_ZERO};
-    throw ArithmeticFault{FAULT_OVERFLOW};
 }
 
 } // namespace penman::soft::internal

@@ -29,10 +29,11 @@ Operand decode(Extended a);
 enum Event : unsigned { EVENT_INVALID = 0x1, EVENT_ZERO_DIVIDE = 0x4, EVENT_OVERFLOW = 0x8 };
 enum class OperationKind { Arithmetic, Division, SmallIntegerConversion };
 
-// Throws the ArithmeticFault of these events, by the rules of the x87 implementation:
-// invalid first (6 for a 16- or 32-bit conversion, 11 for a division, 5 otherwise), then
-// division by zero (11), then overflow (6).
-[[noreturn]] void signalFault(unsigned events, OperationKind kind = OperationKind::Arithmetic);
+// Records the events of one operation. While each operation is checked it throws their
+// ArithmeticFault instead, by the rules of the x87 implementation: invalid first (6 for a
+// 16- or 32-bit conversion, 11 for a division, 5 otherwise), then division by zero (11),
+// then overflow (6). The caller goes on with the masked result.
+void signalEvent(unsigned events, OperationKind kind = OperationKind::Arithmetic);
 
 // A binary format: significand bits (with the leading bit), exponent range of normals.
 struct Format {
@@ -54,16 +55,24 @@ struct Rounded {
 };
 Rounded roundToFormat(UInt128 significand, int lsbExponent, bool sticky, Format format);
 
-// The same, into the Extended format, with the sign; overflow is fault 6.
+// The same, into the Extended format, with the sign; overflow signals its event and
+// gives the infinity of that sign.
 Extended roundToExtended(bool negative, UInt128 significand, int lsbExponent, bool sticky = false);
 
 // The indefinite value: quiet NaN, sign set, only the leading fraction bit set.
 inline constexpr Extended INDEFINITE = Extended::fromParts(true, Extended::MAX_BIASED_EXPONENT, 0xC000000000000000u);
 
-// For an operation with NaN or unsupported operands: a signalling NaN or an unsupported
-// encoding is an invalid operation (thrown); otherwise the result is the quiet NaN
-// operand, of two the one with the larger significand. Returns false when no operand
-// is a NaN or unsupported.
+// The result of an invalid operation: the event, and the indefinite value.
+inline Extended invalidOperation(OperationKind kind = OperationKind::Arithmetic) {
+    signalEvent(EVENT_INVALID, kind);
+    return INDEFINITE;
+}
+
+// For an operation with NaN or unsupported operands. A signalling NaN or an unsupported
+// encoding signals an invalid operation. The result is the indefinite value for an
+// unsupported encoding, else the NaN operand made quiet: of a quiet and a signalling one
+// the quiet one, of two alike the one with the larger significand. Returns false when no
+// operand is a NaN or unsupported.
 bool takeNaN(Extended a, Extended b, OperationKind kind, Extended& result);
 bool takeNaN(Extended a, OperationKind kind, Extended& result);
 

@@ -4,9 +4,9 @@
 // rounds under the arithmetic mode: x87 denormals and gradual underflow, signed zeros,
 // infinities, the indefinite NaN for invalid operations, quiet NaNs passed on.
 //
-// An event (invalid, division by zero, overflow) is an ArithmeticFault with the code that
-// the x87 implementation gives it; underflow, denormal operands and inexact results pass
-// silently. Encodings the x87 unit does not support (unnormals, pseudo-infinities and
+// An event (invalid, division by zero, overflow) is recorded and faults exactly as on the
+// x87 implementation (see signalledFault below); underflow, denormal operands and inexact
+// results pass silently. Encodings the x87 unit does not support (unnormals, pseudo-infinities and
 // pseudo-NaNs) are invalid operands; pseudo-denormals count as denormals.
 //
 // This header declares the type in namespace penman::soft, so that it can sit beside the
@@ -18,6 +18,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 namespace penman::soft {
 
@@ -143,8 +144,32 @@ Extended exp2MinusOne(Extended a);
 // a quiet NaN is stored as a NaN with its leading significand bits.
 Single storeSingle(Extended a);
 
-// The software type has no mode to set: both are no-ops.
-inline void setArithmeticMode() {}
-inline void restoreArithmeticMode() {}
+// Fault detection, as on the x87 unit. The events invalid, division by zero and overflow
+// are kept as sticky flags: an operation that signals one records it and gives the x87
+// unit's masked result (the indefinite NaN, an infinity, the integer indefinite). A
+// statement tests the flags once when it ends; only a faulting statement is evaluated
+// again with each operation checked, and then the first operation that signals an event
+// throws an ArithmeticFault with the code of that event.
+void clearEvents();
+// The code of the events signalled since clearEvents: invalid 5, division by zero 11,
+// overflow 6, in that order, without regard to the kind of operation.
+std::optional<FaultCode> signalledFault();
+// Each operation throws its event at once while one of these is alive.
+class CheckingEachOperation {
+public:
+    CheckingEachOperation();
+    ~CheckingEachOperation();
+    CheckingEachOperation(const CheckingEachOperation&) = delete;
+    CheckingEachOperation& operator=(const CheckingEachOperation&) = delete;
+};
+// A fault that an operation detects by itself. If an earlier operation has already
+// signalled an event (and operations are not checked), that event is the first fault:
+// FindFirstFault is thrown. Otherwise an ArithmeticFault, or with a site a RuntimeFault.
+[[noreturn]] void raiseFault(FaultCode code);
+[[noreturn]] void raiseFault(FaultCode code, Location site);
+
+// The software type has no mode to set: both only clear the event flags.
+void setArithmeticMode();
+void restoreArithmeticMode();
 
 } // namespace penman::soft

@@ -35,7 +35,8 @@ constexpr Wide wideFromFixed(bool negative, UInt128 value, int lsbExponent) {
 
 constexpr Wide wideFromInteger(std::int64_t value) {
     const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     return wideFromFixed(negative, magnitude, 0);
 }
 
@@ -112,8 +113,7 @@ constexpr Wide divide(Wide a, Wide b) {
 }
 
 // c0 + z·(c1 + z·(c2 + …)) for the coefficients in order.
-template <typename Coefficients>
-constexpr Wide horner(const Coefficients& coefficients, Wide z) {
+template <typename Coefficients> constexpr Wide horner(const Coefficients& coefficients, Wide z) {
     Wide sum{};
     for (auto c = coefficients.rbegin(); c != coefficients.rend(); ++c)
         sum = add(*c, multiply(sum, z));
