@@ -125,6 +125,12 @@ std::string describe(const Outcome& o) {
     return text;
 }
 
+// One draw: the operands and, for scaleByPowerOfTwo, the power of two.
+struct Pair {
+    Bits first, second;
+    int scale = 0;
+};
+
 constexpr int MISMATCHES_SHOWN = 8;
 
 // Compares one binary operation over PAIRS operand pairs, drawn by `draw`; exact agreement.
@@ -132,7 +138,9 @@ template <class Draw, class Operation> void compareExactly(const char* name, Dra
     OperandGenerator generator(SEED);
     int mismatches = 0;
     for (std::uint64_t i = 0; i < PAIRS; ++i) {
-        const auto [a, b, scale] = draw(generator);
+        const Pair pair = draw(generator);
+        const Bits a = pair.first, b = pair.second;
+        const int scale = pair.scale;
         const Outcome hardware = run<X87>([&] { return operation(make<X87>(a), make<X87>(b), scale); });
         const Outcome software = run<Soft>([&] { return operation(make<Soft>(a), make<Soft>(b), scale); });
         if (!(hardware == software) && ++mismatches <= MISMATCHES_SHOWN)
@@ -150,7 +158,9 @@ template <class Draw, class Operation> void compareWithinOneUlp(const char* name
     int mismatches = 0;
     std::uint64_t differByOneUlp = 0;
     for (std::uint64_t i = 0; i < PAIRS; ++i) {
-        const auto [a, b, scale] = draw(generator);
+        const Pair pair = draw(generator);
+        const Bits a = pair.first, b = pair.second;
+        const int scale = pair.scale;
         const Outcome hardware = run<X87>([&] { return operation(make<X87>(a), make<X87>(b), scale); });
         const Outcome software = run<Soft>([&] { return operation(make<Soft>(a), make<Soft>(b), scale); });
         if (hardware == software)
@@ -171,10 +181,6 @@ template <class Draw, class Operation> void compareWithinOneUlp(const char* name
                 static_cast<unsigned long long>(differByOneUlp), mismatches);
 }
 
-struct Pair {
-    Bits first, second;
-    int scale = 0;
-};
 auto anyPair = [](OperandGenerator& g) {
     const Bits a = g.any();
     return Pair{a, g.partner(a)};
