@@ -1,0 +1,255 @@
+// The console dialogue: writing, print items and zones, line editing, the break key, and the
+// start and end of the program.
+#include "console.h"
+
+#include "console_state.h"
+#include "glyphs.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+
+namespace penman {
+
+namespace console {
+
+ConsoleState::ConsoleState()
+    : writer(output, streams.outputIsTerminal, localeIsUtf8()),
+      decoder(streams.inputIsTerminal ? KeySource::Terminal : KeySource::Stream) {}
+
+ConsoleState& consoleState() {
+    static ConsoleState state;
+    return state;
+}
+
+void flushOutput() {
+    ConsoleState& state = consoleState();
+    if (!state.output.flush() && !state.ending)
+        endProgram();
+}
+
+void setCursorHidden(bool hidden) {
+    ConsoleState& state = consoleState();
+    if (state.cursorHidden == hidden)
+        return;
+    state.cursorHidden = hidden;
+    if (hidden)
+        state.writer.hideCursor();
+    else
+        state.writer.showCursor();
+    terminal::setCursorHidden(hidden);
+}
+
+} // namespace console
+
+namespace {
+
+using namespace console;
+
+constexpr auto POSITION_ANSWER_TIMEOUT = std::chrono::milliseconds(100);
+
+void writeCharacter(unsigned char code) {
+    ConsoleState& state = consoleState();
+    state.writer.character(code, state.layout.advance());
+}
+
+void eraseLastTyped() {
+    ConsoleState& state = consoleState();
+    state.line.pop_back();
+    const bool acrossWrap = state.layout.stepBack();
+    state.writer.eraseBack(acrossWrap, state.layout.width());
+}
+
+// Feeds what one read brought to the decoder; returns false at the end of input.
+bool takeInput(const terminal::ReadResult& result, const unsigned char* bytes, bool decoderTimedOut) {
+    ConsoleState& state = consoleState();
+    switch (result.status) {
+    case terminal::ReadStatus::Bytes:
+        for (std::size_t i = 0; i < result.count; ++i)
+            state.decoder.feed(bytes[i]);
+        return true;
+    case terminal::ReadStatus::TimedOut:
+        if (decoderTimedOut)
+            state.decoder.expire();
+        return true;
+    case terminal::ReadStatus::Interrupted:
+        return true;
+    case terminal::ReadStatus::Ended:
+        state.decoder.expire();
+        state.inputEnded = true;
+        return false;
+    }
+    return true;
+}
+
+// The next key, the break request being checked all the while; none at the end of input.
+std::optional<console::Key> waitForKey() {
+    ConsoleState& state = consoleState();
+    unsigned char bytes[256];
+    for (;;) {
+        checkBreak();
+        if (const auto key = state.decoder.next())
+            return key;
+        if (state.inputEnded)
+            return std::nullopt;
+        flushOutput();
+        const auto timeout = state.decoder.timeoutMs();
+        takeInput(terminal::readInput(bytes, sizeof bytes, timeout), bytes, true);
+    }
+}
+
+// Asks the terminal where the cursor stands; column 1 when no answer comes in time. Keys
+// typed meanwhile stay in the decoder for the first input line.
+int queryStartColumn() {
+    ConsoleState& state = consoleState();
+    state.decoder.expectPositionReport(true);
+    state.writer.queryCursorPosition();
+    flushOutput();
+    const auto deadline = std::chrono::steady_clock::now() + POSITION_ANSWER_TIMEOUT;
+    unsigned char bytes[256];
+    for (;;) {
+        if (const auto report = state.decoder.takePositionReport())
+            return report->column;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return 1;
+        const int decoderWait = state.decoder.timeoutMs().value_or(INT_MAX);
+        const int wait = std::min(static_cast<int>(left.count()), decoderWait);
+        if (!takeInput(terminal::readInput(bytes, sizeof bytes, wait), bytes, wait == decoderWait))
+            return 1;
+    }
+}
+
+} // namespace
+
+void writeText(std::string_view text) {
+    for (const char c : text)
+        writeCharacter(static_cast<unsigned char>(c));
+}
+
+void newLine() {
+    ConsoleState& state = consoleState();
+    state.layout.newLine();
+    state.writer.newLine();
+}
+
+void printText(std::string_view text) {
+    checkBreak();
+    if (consoleState().layout.itemNeedsNewLine(text.size()))
+        newLine();
+    writeText(text);
+}
+
+void printNumber(Single value, Location site) {
+    checkBreak();
+    constexpr std::uint32_t EXPONENT_BITS = 0x7F800000u;
+    if ((value.bits() & EXPONENT_BITS) == EXPONENT_BITS)
+        throw RuntimeFault{FAULT_OVERFLOW, site};
+    const std::string text = numberText(value);
+    if (consoleState().layout.itemNeedsNewLine(text.size()))
+        newLine();
+    writeText(text);
+}
+
+void nextZone() {
+    const int blanks = consoleState().layout.zoneBlanks();
+    if (blanks == 0)
+        newLine();
+    else
+        writeText(std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+void beginInput(std::optional<std::string_view> prompt, unsigned options) {
+    ConsoleState& state = consoleState();
+    if (prompt)
+        writeText(*prompt);
+    if (!(options & INPUT_NO_QUESTION_MARK))
+        writeText("? ");
+    state.line.clear();
+    state.readPosition = 0;
+    if (!state.writer.terminal())
+        state.output.hold();
+    setCursorHidden(false);
+    for (;;) {
+        const auto key = waitForKey();
+        if (!key) {
+            // End of input: typed characters end their line as Enter does; an empty line
+            // ends the program as the break key does.
+            if (state.line.empty())
+                endProgram();
+            break;
+        }
+        if (key->kind == KeyKind::Enter)
+            break;
+        switch (key->kind) {
+        case KeyKind::Backspace:
+        case KeyKind::Left:
+            if (!state.line.empty())
+                eraseLastTyped();
+            break;
+        case KeyKind::Escape:
+            while (!state.line.empty())
+                eraseLastTyped();
+            break;
+        case KeyKind::Break:
+            terminal::requestBreak();
+            break;
+        case KeyKind::Character:
+            if (state.line.size() < INPUT_LINE_CAPACITY) {
+                state.line.push_back(static_cast<char>(key->character));
+                writeCharacter(key->character);
+            }
+            break;
+        case KeyKind::Enter:
+            break;
+        }
+    }
+    setCursorHidden(true);
+    state.output.release();
+    if (!(options & INPUT_KEEP_LINE))
+        newLine();
+}
+
+Extended readNumberField() {
+    ConsoleState& state = consoleState();
+    return readNumberField(state.line, state.readPosition);
+}
+
+void checkBreak() {
+    if (!terminal::takeBreakRequest())
+        return;
+    consoleState().decoder.discard();
+    terminal::discardTypedAhead();
+    endProgram();
+}
+
+void startProgram() {
+    ConsoleState& state = consoleState();
+    terminal::takeTerminal(state.streams.outputIsTerminal);
+    const int width = state.streams.outputWidth > 0 ? state.streams.outputWidth : DEFAULT_WIDTH;
+    int column = 1;
+    if (state.streams.inputIsTerminal && state.streams.outputIsTerminal)
+        column = queryStartColumn();
+    state.layout = Layout(width, column);
+    setCursorHidden(true);
+    flushOutput();
+    setArithmeticMode();
+    state.started = true;
+    checkBreak();
+}
+
+void endProgram() {
+    ConsoleState& state = consoleState();
+    state.ending = true;
+    state.output.release();
+    setCursorHidden(false);
+    state.output.flush();
+    terminal::giveBackTerminal();
+    if (state.started)
+        restoreArithmeticMode();
+    std::exit(0);
+}
+
+} // namespace penman

@@ -1,0 +1,35 @@
+// The report of a run-time fault: one error line, then the end of the program.
+#include "console.h"
+
+#include "console_state.h"
+
+#include <string>
+
+namespace penman {
+
+namespace {
+
+// A blank before zero or a positive number, "-" before a negative one, then the digits.
+std::string integerText(long long value) {
+    const bool negative = value < 0;
+    const unsigned long long magnitude =
+        negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    return (negative ? "-" : " ") + std::to_string(magnitude);
+}
+
+} // namespace
+
+void reportFault(const RuntimeFault& fault) {
+    // The presentation of the start: the cursor visible where the console stands.
+    console::setCursorHidden(false);
+    newLine();
+    writeText("Error");
+    writeText(integerText(fault.code));
+    if (fault.site != 0) {
+        writeText(" at pgm-ctr:");
+        writeText(integerText(fault.site));
+    }
+    endProgram();
+}
+
+} // namespace penman

@@ -1,0 +1,16 @@
+// How one written character looks on the screen. Every character takes exactly one column:
+// printable ASCII shows itself; a control character (0 to 31, 127) or a byte from 128 up
+// shows its code page 437 glyph, sent as UTF-8, when the locale is UTF-8, and "?" otherwise.
+#pragma once
+
+#include <string_view>
+
+namespace penman::console {
+
+// The bytes to send for the character `code`: one byte, or the UTF-8 of one glyph.
+std::string_view glyphFor(unsigned char code, bool utf8);
+
+// Whether the environment's locale (LC_ALL, then LC_CTYPE, then LANG) asks for UTF-8.
+bool localeIsUtf8();
+
+} // namespace penman::console

@@ -1,0 +1,161 @@
+#include "key_decoder.h"
+
+#include <utility>
+
+namespace penman::console {
+
+namespace {
+
+constexpr unsigned char ESC = 27;
+constexpr unsigned char CR = 13;
+constexpr unsigned char LF = 10;
+
+bool isParameterByte(unsigned char byte) { return byte >= 0x30 && byte <= 0x3F; }
+bool isIntermediateByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x2F; }
+bool isFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+// "row;column" with both numbers present and positive.
+std::optional<PositionReport> parsePosition(const std::string& parameters) {
+    const auto separator = parameters.find(';');
+    if (separator == std::string::npos || separator == 0 || separator + 1 == parameters.size())
+        return std::nullopt;
+    int numbers[2] = {0, 0};
+    int which = 0;
+    for (const char c : parameters) {
+        if (c == ';') {
+            ++which;
+            continue;
+        }
+        if (c < '0' || c > '9' || which > 1 || numbers[which] > 99999)
+            return std::nullopt;
+        numbers[which] = numbers[which] * 10 + (c - '0');
+    }
+    if (numbers[0] < 1 || numbers[1] < 1)
+        return std::nullopt;
+    return PositionReport{numbers[0], numbers[1]};
+}
+
+const Key NO_CHARACTER_KEY{KeyKind::Character, 0};
+
+} // namespace
+
+void KeyDecoder::emitKey(Key key) { keys_.push_back(key); }
+
+void KeyDecoder::ground(unsigned char byte) {
+    const bool lineFeedOfPair = afterCarriageReturn_ && byte == LF && source_ == KeySource::Stream;
+    afterCarriageReturn_ = byte == CR;
+    if (lineFeedOfPair)
+        return;
+    switch (byte) {
+    case CR:
+    case LF:
+        emitKey({KeyKind::Enter});
+        return;
+    case 8:
+    case 127:
+        emitKey({KeyKind::Backspace});
+        return;
+    case 28:
+        emitKey({KeyKind::Break});
+        return;
+    case ESC:
+        state_ = State::Escape;
+        return;
+    default:
+        emitKey({KeyKind::Character, byte});
+    }
+}
+
+void KeyDecoder::feed(unsigned char byte) {
+    switch (state_) {
+    case State::Ground:
+        ground(byte);
+        return;
+    case State::Escape:
+        if (byte == '[' || byte == 'O') {
+            state_ = byte == '[' ? State::Csi : State::Ss3;
+            parameters_.clear();
+            return;
+        }
+        state_ = State::Ground;
+        if (byte == ESC || source_ == KeySource::Stream) {
+            emitKey({KeyKind::Escape});
+            ground(byte);
+            return;
+        }
+        emitKey(NO_CHARACTER_KEY); // Alt+key
+        return;
+    case State::ConsoleFunction:
+        state_ = State::Ground;
+        emitKey(NO_CHARACTER_KEY);
+        if (!isFinalByte(byte))
+            ground(byte);
+        return;
+    case State::Csi:
+    case State::Ss3:
+        if (state_ == State::Csi && byte == '[' && parameters_.empty()) {
+            state_ = State::ConsoleFunction;
+            return;
+        }
+        if (isParameterByte(byte) || (state_ == State::Csi && isIntermediateByte(byte))) {
+            parameters_.push_back(static_cast<char>(byte));
+            return;
+        }
+        if (!isFinalByte(byte)) {
+            // Not a sequence after all: what came so far is one key, the byte starts anew.
+            state_ = State::Ground;
+            emitKey(NO_CHARACTER_KEY);
+            ground(byte);
+            return;
+        }
+        const bool csi = state_ == State::Csi;
+        state_ = State::Ground;
+        if (byte == 'D' && parameters_.empty()) {
+            emitKey({KeyKind::Left});
+            return;
+        }
+        if (csi && byte == 'R' && expectingPosition_) {
+            if (const auto report = parsePosition(parameters_)) {
+                expectingPosition_ = false;
+                position_ = report;
+                return;
+            }
+        }
+        emitKey(NO_CHARACTER_KEY);
+        return;
+    }
+}
+
+void KeyDecoder::expire() {
+    const State open = state_;
+    state_ = State::Ground;
+    if (open == State::Escape)
+        emitKey({KeyKind::Escape});
+    else if (open != State::Ground)
+        emitKey(NO_CHARACTER_KEY);
+}
+
+std::optional<int> KeyDecoder::timeoutMs() const {
+    if (source_ == KeySource::Stream || state_ == State::Ground)
+        return std::nullopt;
+    return state_ == State::Escape ? ESCAPE_TIMEOUT_MS : SEQUENCE_TIMEOUT_MS;
+}
+
+std::optional<Key> KeyDecoder::next() {
+    if (keys_.empty())
+        return std::nullopt;
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+std::optional<PositionReport> KeyDecoder::takePositionReport() { return std::exchange(position_, std::nullopt); }
+
+void KeyDecoder::discard() {
+    keys_.clear();
+    state_ = State::Ground;
+    parameters_.clear();
+    afterCarriageReturn_ = false;
+}
+
+} // namespace penman::console

@@ -1,0 +1,259 @@
+#include "terminal.h"
+
+#include "screen_writer.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace penman::console::terminal {
+
+namespace {
+
+constexpr int INPUT = STDIN_FILENO;
+constexpr int OUTPUT = STDOUT_FILENO;
+constexpr cc_t QUIT_KEY = 28; // Ctrl+\ .
+
+// State shared with the signal handlers: written before they are installed, or of type
+// volatile sig_atomic_t.
+struct termios originalSettings;
+struct termios rawSettings;
+bool haveRawSettings = false;
+bool writeCursorSequences = false;
+volatile std::sig_atomic_t breakRequested = 0;
+volatile std::sig_atomic_t cursorHidden = 0;
+volatile std::sig_atomic_t terminalTaken = 0;
+int wakePipe[2] = {-1, -1};
+
+constexpr int BREAK_SIGNALS[] = {SIGINT, SIGQUIT};
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP};
+constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGPIPE};
+constexpr std::size_t SIGNAL_COUNT = sizeof HANDLED_SIGNALS / sizeof HANDLED_SIGNALS[0];
+struct sigaction previousActions[SIGNAL_COUNT];
+bool handlersInstalled = false;
+
+void writeRaw(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(OUTPUT, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Async-signal-safe: the terminal as it was found, the cursor visible. The cursor is shown
+// whatever the flag says, since a hide may have been written while the matching show still
+// waits in the output buffer.
+void restoreFromSignal() {
+    if (haveRawSettings)
+        tcsetattr(INPUT, TCSANOW, &originalSettings);
+    if (writeCursorSequences)
+        writeRaw(ScreenWriter::showCursorBytes());
+}
+
+// Async-signal-safe: raw mode and the hidden cursor again, after a stop.
+void retakeFromSignal() {
+    if (!terminalTaken)
+        return;
+    if (haveRawSettings)
+        tcsetattr(INPUT, TCSANOW, &rawSettings);
+    if (writeCursorSequences && cursorHidden)
+        writeRaw(ScreenWriter::hideCursorBytes());
+}
+
+void setAction(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: a break interrupts the key wait
+    sigaction(signal, &action, nullptr);
+}
+
+// Lets the signal's default action happen now, the handler's own signal being unblocked.
+void raiseWithDefaultAction(int signal) {
+    setAction(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+}
+
+void onBreak(int) {
+    const int savedErrno = errno;
+    breakRequested = 1;
+    if (wakePipe[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t ignored = ::write(wakePipe[1], &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+void onEnd(int signal) {
+    restoreFromSignal();
+    raiseWithDefaultAction(signal);
+}
+
+void onContinue(int) {
+    const int savedErrno = errno;
+    retakeFromSignal();
+    errno = savedErrno;
+}
+
+void onStop(int signal) {
+    const int savedErrno = errno;
+    restoreFromSignal();
+    raiseWithDefaultAction(signal); // stops here until SIGCONT
+    setAction(signal, onStop);
+    retakeFromSignal();
+    errno = savedErrno;
+}
+
+void (*handlerFor(int signal))(int) {
+    for (const int breakSignal : BREAK_SIGNALS)
+        if (signal == breakSignal)
+            return onBreak;
+    for (const int endingSignal : ENDING_SIGNALS)
+        if (signal == endingSignal)
+            return onEnd;
+    if (signal == SIGTSTP)
+        return onStop;
+    if (signal == SIGCONT)
+        return onContinue;
+    return SIG_IGN; // SIGPIPE: a closed output shows as EPIPE from write
+}
+
+void openWakePipe() {
+    if (wakePipe[0] >= 0 || pipe(wakePipe) != 0)
+        return;
+    for (const int end : wakePipe) {
+        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+        fcntl(end, F_SETFD, FD_CLOEXEC);
+    }
+}
+
+void drainWakePipe() {
+    char bytes[64];
+    while (wakePipe[0] >= 0 && ::read(wakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+} // namespace
+
+Streams probeStreams() {
+    Streams streams{isatty(INPUT) == 1, isatty(OUTPUT) == 1, 0};
+    struct winsize size {};
+    if (streams.outputIsTerminal && ioctl(OUTPUT, TIOCGWINSZ, &size) == 0)
+        streams.outputWidth = size.ws_col;
+    return streams;
+}
+
+void takeTerminal(bool terminalOutput) {
+    writeCursorSequences = terminalOutput;
+    breakRequested = 0;
+    openWakePipe();
+    if (isatty(INPUT) == 1 && tcgetattr(INPUT, &originalSettings) == 0) {
+        rawSettings = originalSettings;
+        rawSettings.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | PARMRK);
+        rawSettings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+        rawSettings.c_lflag |= ISIG | NOFLSH;
+        rawSettings.c_cc[VINTR] = _POSIX_VDISABLE;
+        rawSettings.c_cc[VSUSP] = _POSIX_VDISABLE;
+        rawSettings.c_cc[VQUIT] = QUIT_KEY;
+        rawSettings.c_cc[VMIN] = 1;
+        rawSettings.c_cc[VTIME] = 0;
+        haveRawSettings = true;
+    }
+    for (std::size_t i = 0; i < SIGNAL_COUNT; ++i) {
+        struct sigaction action {};
+        action.sa_handler = handlerFor(HANDLED_SIGNALS[i]);
+        sigemptyset(&action.sa_mask);
+        // A handler that gives the terminal back must not be overtaken by another one.
+        for (const int other : HANDLED_SIGNALS)
+            sigaddset(&action.sa_mask, other);
+        sigaction(HANDLED_SIGNALS[i], &action, &previousActions[i]);
+    }
+    handlersInstalled = true;
+    terminalTaken = 1;
+    if (haveRawSettings)
+        tcsetattr(INPUT, TCSANOW, &rawSettings);
+}
+
+void giveBackTerminal() {
+    terminalTaken = 0;
+    if (haveRawSettings) {
+        tcsetattr(INPUT, TCSADRAIN, &originalSettings);
+        haveRawSettings = false;
+    }
+    if (handlersInstalled) {
+        for (std::size_t i = 0; i < SIGNAL_COUNT; ++i)
+            sigaction(HANDLED_SIGNALS[i], &previousActions[i], nullptr);
+        handlersInstalled = false;
+    }
+}
+
+void setCursorHidden(bool hidden) { cursorHidden = hidden ? 1 : 0; }
+
+bool takeBreakRequest() {
+    if (!breakRequested)
+        return false;
+    breakRequested = 0;
+    drainWakePipe();
+    return true;
+}
+
+void requestBreak() { breakRequested = 1; }
+
+ReadResult readInput(unsigned char* buffer, std::size_t capacity, std::optional<int> timeoutMs) {
+    struct pollfd watched[2] = {{INPUT, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    const nfds_t count = wakePipe[0] >= 0 ? 2 : 1;
+    const int ready = poll(watched, count, timeoutMs ? *timeoutMs : -1);
+    if (ready < 0)
+        return {errno == EINTR ? ReadStatus::Interrupted : ReadStatus::Ended};
+    if (ready == 0)
+        return {ReadStatus::TimedOut};
+    if (count == 2 && (watched[1].revents & POLLIN)) {
+        drainWakePipe();
+        return {ReadStatus::Interrupted};
+    }
+    if (watched[0].revents & POLLNVAL)
+        return {ReadStatus::Ended};
+    const ssize_t got = ::read(INPUT, buffer, capacity);
+    if (got > 0)
+        return {ReadStatus::Bytes, static_cast<std::size_t>(got)};
+    if (got < 0 && (errno == EINTR || errno == EAGAIN))
+        return {ReadStatus::Interrupted};
+    return {ReadStatus::Ended};
+}
+
+void discardTypedAhead() {
+    if (isatty(INPUT) == 1)
+        tcflush(INPUT, TCIFLUSH);
+}
+
+bool writeOutput(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(OUTPUT, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno == EAGAIN) {
+            struct pollfd writable = {OUTPUT, POLLOUT, 0};
+            poll(&writable, 1, -1);
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace penman::console::terminal

@@ -1,0 +1,54 @@
+// The platform layer: the standard input and output as the operating system offers them.
+// Raw mode on a terminal, its width, reading keystroke bytes with a time-out, writing, and the
+// signals: the break key (SIGINT, SIGQUIT, the terminal's quit key Ctrl+\) only sets a flag;
+// SIGTERM, SIGHUP and SIGTSTP give the terminal back before they take effect, and SIGCONT
+// takes it again. Everything a signal handler does is async-signal-safe.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace penman::console::terminal {
+
+struct Streams {
+    bool inputIsTerminal;
+    bool outputIsTerminal;
+    int outputWidth; // columns of the output terminal, 0 when unknown
+};
+
+Streams probeStreams();
+
+// Installs the signal handlers (the break request starts clear) and, when standard input is
+// a terminal, puts it into raw mode: no echo, no line buffering, Ctrl+C, Ctrl+Z, Ctrl+S and
+// the other editing keys come through as characters, only the quit key Ctrl+\ still signals.
+// `terminalOutput` tells whether the cursor sequences may be written on the signal path.
+void takeTerminal(bool terminalOutput);
+// Gives back the terminal settings and the signal handlers found by takeTerminal.
+void giveBackTerminal();
+
+// Tells the signal path whether the cursor is hidden now, so that it shows the cursor when
+// the terminal is given back and hides it again when the program continues.
+void setCursorHidden(bool hidden);
+
+// Tests and clears the break request.
+bool takeBreakRequest();
+// Sets the break request from the main flow (the quit key read as a byte from a pipe).
+void requestBreak();
+
+enum class ReadStatus { Bytes, TimedOut, Interrupted, Ended };
+struct ReadResult {
+    ReadStatus status;
+    std::size_t count = 0;
+};
+// Waits for keystroke bytes on standard input, at most `timeoutMs` when given. A signal
+// (the break request) interrupts the wait. End of input, a hang-up and read errors all read
+// as Ended.
+ReadResult readInput(unsigned char* buffer, std::size_t capacity, std::optional<int> timeoutMs);
+// Discards the keystrokes waiting in the terminal's input queue.
+void discardTypedAhead();
+
+// Writes all bytes to standard output; false when it is closed (EPIPE) or fails.
+bool writeOutput(std::string_view bytes);
+
+} // namespace penman::console::terminal

@@ -1,0 +1,26 @@
+// runPiped: runs a program with pipes for standard input and output (no terminal at all),
+// gives it `input` as its keystrokes, closes its input and collects everything it writes.
+//
+//   const PipedResult result = runPiped({"/path/to/program"}, "12\n3\n");
+//   EXPECT_TRUE(WIFEXITED(result.status));
+//
+// Standard error goes to the same pipe as standard output. Bounded by `timeout`: a program
+// still running then is killed and `timedOut` is set.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace penman::testing {
+
+struct PipedResult {
+    std::string output;
+    int status = 0; // the wait status
+    bool timedOut = false;
+};
+
+PipedResult runPiped(const std::vector<std::string>& argv, const std::string& input,
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds{5000});
+
+} // namespace penman::testing

@@ -1,0 +1,254 @@
+#include "pty_driver.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace penman::testing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int remainingMs(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// The settings of a fresh terminal in cooked mode, as a login shell leaves them.
+termios cookedSettings(int fd) {
+    termios settings{};
+    tcgetattr(fd, &settings);
+    settings.c_iflag = ICRNL | IXON | BRKINT | IMAXBEL | IUTF8;
+    settings.c_oflag = OPOST | ONLCR;
+    settings.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;
+    settings.c_cc[VINTR] = 3;
+    settings.c_cc[VQUIT] = 28;
+    settings.c_cc[VERASE] = 127;
+    settings.c_cc[VKILL] = 21;
+    settings.c_cc[VEOF] = 4;
+    settings.c_cc[VSUSP] = 26;
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    return settings;
+}
+
+void resetSignals() {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTOU, SIGPIPE, SIGCONT})
+        std::signal(signal, SIG_DFL);
+}
+
+[[noreturn]] void runProgram(int terminalSide, int goAhead, const std::vector<std::string>& argv,
+                             const PtyOptions& options) {
+    setpgid(0, 0);
+    char byte = 0;
+    while (read(goAhead, &byte, 1) < 0 && errno == EINTR) { // until the group is in the foreground
+    }
+    close(goAhead);
+    dup2(terminalSide, STDIN_FILENO);
+    dup2(terminalSide, STDOUT_FILENO);
+    dup2(terminalSide, STDERR_FILENO);
+    if (terminalSide > STDERR_FILENO)
+        close(terminalSide);
+    resetSignals();
+    unsetenv("LANG");
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    for (const auto& entry : options.environment)
+        putenv(strdup(entry.c_str()));
+    std::vector<char*> args;
+    for (const auto& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+// The session leader: starts the program in the foreground group, tells its pid, and ends
+// the way the program ends.
+[[noreturn]] void runLeader(int terminalSide, int pidPipe, const std::vector<std::string>& argv,
+                            const PtyOptions& options) {
+    setsid();
+    ioctl(terminalSide, TIOCSCTTY, 0);
+    for (const int signal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN})
+        std::signal(signal, SIG_IGN);
+    int goAhead[2];
+    if (pipe(goAhead) != 0)
+        _exit(126);
+    const pid_t program = fork();
+    if (program == 0) {
+        close(goAhead[1]);
+        close(pidPipe);
+        runProgram(terminalSide, goAhead[0], argv, options);
+    }
+    close(goAhead[0]);
+    setpgid(program, program);
+    tcsetpgrp(terminalSide, program);
+    close(goAhead[1]);
+    [[maybe_unused]] const ssize_t sent = write(pidPipe, &program, sizeof program);
+    close(pidPipe);
+    int status = 0;
+    while (waitpid(program, &status, WUNTRACED) != program || WIFSTOPPED(status)) {
+    }
+    if (WIFEXITED(status))
+        _exit(WEXITSTATUS(status));
+    resetSignals();
+    kill(getpid(), WTERMSIG(status));
+    _exit(128 + WTERMSIG(status));
+}
+
+} // namespace
+
+PtyProgram::PtyProgram(const std::vector<std::string>& argv, PtyOptions options)
+    : answerPositionQuery_(options.answerPositionQuery), screen_(options.columns, options.rows) {
+    if (argv.empty())
+        throw std::invalid_argument("PtyProgram needs a program");
+    struct winsize size {};
+    size.ws_col = static_cast<unsigned short>(options.columns);
+    size.ws_row = static_cast<unsigned short>(options.rows);
+    if (openpty(&master_, &terminalSide_, nullptr, nullptr, &size) != 0)
+        throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+    const termios settings = cookedSettings(terminalSide_);
+    tcsetattr(terminalSide_, TCSANOW, &settings);
+    tcgetattr(terminalSide_, &settingsAtStart_);
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    screen_.feed(options.priorOutput);
+    int pidPipe[2];
+    if (pipe(pidPipe) != 0)
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    leader_ = fork();
+    if (leader_ < 0)
+        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (leader_ == 0) {
+        close(pidPipe[0]);
+        close(master_);
+        runLeader(terminalSide_, pidPipe[1], argv, options);
+    }
+    close(pidPipe[1]);
+    if (read(pidPipe[0], &child_, sizeof child_) != static_cast<ssize_t>(sizeof child_))
+        child_ = -1;
+    close(pidPipe[0]);
+}
+
+PtyProgram::~PtyProgram() {
+    if (leader_ > 0 && !exitStatus_) {
+        if (child_ > 0)
+            kill(child_, SIGKILL);
+        kill(leader_, SIGKILL);
+        int status = 0;
+        waitpid(leader_, &status, 0);
+    }
+    close(master_);
+    close(terminalSide_);
+}
+
+void PtyProgram::send(std::string_view keys) {
+    while (!keys.empty()) {
+        const ssize_t written = write(master_, keys.data(), keys.size());
+        if (written > 0) {
+            keys.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno != EINTR && errno != EAGAIN) {
+            return;
+        } else {
+            pump(Duration{10}); // let the program read before writing on
+        }
+    }
+}
+
+void PtyProgram::sendSignal(int signal) {
+    if (child_ > 0)
+        kill(child_, signal);
+}
+
+bool PtyProgram::pump(Duration timeout) {
+    struct pollfd readable = {master_, POLLIN, 0};
+    if (poll(&readable, 1, static_cast<int>(timeout.count())) <= 0)
+        return false;
+    bool got = false;
+    char bytes[4096];
+    for (;;) {
+        const ssize_t count = read(master_, bytes, sizeof bytes);
+        if (count <= 0)
+            break;
+        got = true;
+        const std::string_view chunk(bytes, static_cast<std::size_t>(count));
+        output_.append(chunk);
+        // The grid notes the cursor at each query, so the answer tells where it stood then.
+        screen_.feed(chunk);
+        for (const auto& [row, column] : screen_.takePositionQueries())
+            if (answerPositionQuery_)
+                send("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "R");
+    }
+    return got;
+}
+
+bool PtyProgram::waitUntil(const std::function<bool(const ScreenGrid&)>& condition, Duration timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!condition(screen_)) {
+        const int left = remainingMs(deadline);
+        if (left == 0)
+            return false;
+        pump(Duration{std::min(left, 50)});
+    }
+    return true;
+}
+
+bool PtyProgram::waitForText(std::string_view text, Duration timeout) {
+    return waitUntil([text](const ScreenGrid& screen) { return screen.text().find(text) != std::string::npos; },
+                     timeout);
+}
+
+void PtyProgram::settle(Duration quiet, Duration timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (remainingMs(deadline) > 0 && pump(std::min(quiet, Duration{remainingMs(deadline)}))) {
+    }
+}
+
+std::optional<int> PtyProgram::waitForExit(Duration timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!exitStatus_) {
+        int status = 0;
+        const pid_t ended = waitpid(leader_, &status, WNOHANG);
+        if (ended == leader_) {
+            exitStatus_ = status;
+            break;
+        }
+        const int left = remainingMs(deadline);
+        if (left == 0) {
+            if (child_ > 0)
+                kill(child_, SIGKILL);
+            kill(leader_, SIGKILL);
+            waitpid(leader_, &status, 0);
+            exitStatus_ = status;
+            return std::nullopt;
+        }
+        pump(Duration{std::min(left, 20)});
+    }
+    while (pump(Duration{0})) {
+    }
+    return exitStatus_;
+}
+
+termios PtyProgram::terminalSettings() const {
+    termios settings{};
+    tcgetattr(terminalSide_, &settings);
+    return settings;
+}
+
+bool sameTerminalSettings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+} // namespace penman::testing
