@@ -1,5 +1,7 @@
 #include "piped_run.h"
 
+#include "child_process.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -30,19 +32,8 @@ PipedResult runPiped(const std::vector<std::string>& argv, const std::string& in
         dup2(fromChild[1], STDERR_FILENO);
         for (const int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
             close(fd);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        std::signal(SIGPIPE, SIG_DFL);
-        unsetenv("LANG");
-        unsetenv("LC_ALL");
-        unsetenv("LC_CTYPE");
-        std::vector<char*> args;
-        for (const auto& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        resetSignalsForProgram();
+        executeProgram(argv, {});
     }
     close(toChild[0]);
     close(fromChild[1]);

@@ -1,5 +1,7 @@
 #include "pty_driver.h"
 
+#include "child_process.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -40,14 +42,6 @@ termios cookedSettings(int fd) {
     return settings;
 }
 
-void resetSignals() {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTOU, SIGPIPE, SIGCONT})
-        std::signal(signal, SIG_DFL);
-}
-
 [[noreturn]] void runProgram(int terminalSide, int goAhead, const std::vector<std::string>& argv,
                              const PtyOptions& options) {
     setpgid(0, 0);
@@ -60,18 +54,8 @@ void resetSignals() {
     dup2(terminalSide, STDERR_FILENO);
     if (terminalSide > STDERR_FILENO)
         close(terminalSide);
-    resetSignals();
-    unsetenv("LANG");
-    unsetenv("LC_ALL");
-    unsetenv("LC_CTYPE");
-    for (const auto& entry : options.environment)
-        putenv(strdup(entry.c_str()));
-    std::vector<char*> args;
-    for (const auto& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    resetSignalsForProgram();
+    executeProgram(argv, options.environment);
 }
 
 // The session leader: starts the program in the foreground group, tells its pid, and ends
@@ -102,7 +86,7 @@ void resetSignals() {
     }
     if (WIFEXITED(status))
         _exit(WEXITSTATUS(status));
-    resetSignals();
+    resetSignalsForProgram();
     kill(getpid(), WTERMSIG(status));
     _exit(128 + WTERMSIG(status));
 }
