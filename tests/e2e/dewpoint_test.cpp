@@ -112,8 +112,7 @@ TEST_P(DewPointRun, ADewPointOf239BelowCompletes) {
     EXPECT_TRUE(exitedWithZero(result.status));
 }
 
-INSTANTIATE_TEST_SUITE_P(PipeAndTerminal, DewPointRun, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Terminal" : "Pipe"; });
+INSTANTIATE_TEST_SUITE_P(PipeAndTerminal, DewPointRun, ::testing::Values(false, true), pipeOrTerminal);
 
 TEST(DewPointTerminal, TheBreakKeyEndsSilentlyAndGivesTheTerminalBack) {
     PtyProgram run({PROGRAM});

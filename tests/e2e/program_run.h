@@ -5,6 +5,8 @@
 #include "piped_run.h"
 #include "pty_driver.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,11 @@ ProgramRun runOnTerminal(const std::string& program, const std::vector<std::stri
 // A transcript as a screen shows it: the trailing blanks of each line and trailing empty
 // lines dropped.
 std::string asScreen(const std::string& transcript);
+
+// The name of a test that runs once through pipes (false) and once on a terminal (true).
+inline std::string pipeOrTerminal(const ::testing::TestParamInfo<bool>& onTerminal) {
+    return onTerminal.param ? "Terminal" : "Pipe";
+}
 
 // Whether a wait status is a normal exit with status 0.
 bool exitedWithZero(const std::optional<int>& status);

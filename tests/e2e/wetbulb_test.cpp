@@ -101,8 +101,7 @@ TEST_P(WetBulbRun, WholeTranscripts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PipeAndTerminal, WetBulbRun, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Terminal" : "Pipe"; });
+INSTANTIATE_TEST_SUITE_P(PipeAndTerminal, WetBulbRun, ::testing::Values(false, true), pipeOrTerminal);
 
 } // namespace
 } // namespace penman::testing
