@@ -116,7 +116,6 @@ INSTANTIATE_TEST_SUITE_P(PipeAndTerminal, DewPointRun, ::testing::Values(false, 
 
 TEST(DewPointTerminal, TheBreakKeyEndsSilentlyAndGivesTheTerminalBack) {
     PtyProgram run({PROGRAM});
-    const termios before = run.terminalSettings();
     ASSERT_TRUE(run.waitForText("Enter insolation"));
     run.send("20\r2");
     ASSERT_TRUE(run.waitForText(PROMPTS[1] + "2"));
@@ -125,7 +124,7 @@ TEST(DewPointTerminal, TheBreakKeyEndsSilentlyAndGivesTheTerminalBack) {
     EXPECT_TRUE(exitedWithZero(status));
     EXPECT_EQ(run.screen().text(), PROMPTS[0] + "20\n" + PROMPTS[1] + "2");
     EXPECT_TRUE(run.screen().cursorVisible());
-    EXPECT_TRUE(sameTerminalSettings(before, run.terminalSettings()));
+    EXPECT_TRUE(sameTerminalSettings(run.settingsAtStart(), run.terminalSettings()));
 }
 
 TEST(DewPointTerminal, AFaultLeavesTheCursorVisibleBehindTheErrorLine) {
