@@ -16,14 +16,17 @@ Single askObservation(std::string_view prompt, Location storeAt) {
 }
 
 void printUsage(const ProgramDescription& program, std::FILE* stream) {
+    const int nameLength = static_cast<int>(program.name.size());
+    const char* name = program.name.data();
     std::fprintf(stream,
-                 "Usage: %.*s\n"
+                 "Usage: %.*s [--help | --version]\n"
                  "%.*s\n"
-                 "It asks for five daily observations, one per line, and prints the results.\n"
-                 "Input may also come from a pipe, one value per line.\n"
-                 "See the manual: man %.*s\n",
-                 static_cast<int>(program.name.size()), program.name.data(), static_cast<int>(program.summary.size()),
-                 program.summary.data(), static_cast<int>(program.name.size()), program.name.data());
+                 "Without an argument it asks for five daily observations, one per line, and\n"
+                 "prints the results; the answers may also come from a pipe, one a line.\n"
+                 "  --help     print this text and exit\n"
+                 "  --version  print the version and exit\n"
+                 "The manual tells the whole dialogue: man %.*s\n",
+                 nameLength, name, static_cast<int>(program.summary.size()), program.summary.data(), nameLength, name);
 }
 
 } // namespace
@@ -39,8 +42,10 @@ int runProgram(const ProgramDescription& program, int argc, char** argv) {
             std::printf("%.*s %s\n", static_cast<int>(program.name.size()), program.name.data(), PENMAN_VERSION);
             return 0;
         }
+        // With --help or --version first, the argument after it is the unexpected one.
+        const bool firstIsOption = argument == "--help" || argument == "--version";
         std::fprintf(stderr, "%.*s: unexpected argument '%s'\n", static_cast<int>(program.name.size()),
-                     program.name.data(), argv[1]);
+                     program.name.data(), firstIsOption ? argv[2] : argv[1]);
         printUsage(program, stderr);
         return 2;
     }
