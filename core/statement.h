@@ -12,8 +12,7 @@ namespace penman {
 // operation met a fault that may not be the first, the statement is evaluated again with
 // every operation checked, and its first fault is raised at `check`. A RuntimeFault that
 // `power` raised at its own call passes through unchanged.
-template <class Formula>
-auto runStatement(Location check, Formula&& formula) -> decltype(formula()) {
+template <class Formula> auto runStatement(Location check, Formula&& formula) -> decltype(formula()) {
     try {
         auto result = formula();
         if (!signalledFault()) [[likely]]
@@ -32,8 +31,7 @@ auto runStatement(Location check, Formula&& formula) -> decltype(formula()) {
 }
 
 // A statement that stores its result: the store is its last operation.
-template <class Formula>
-Single evaluateStatement(Location check, Formula&& formula) {
+template <class Formula> Single evaluateStatement(Location check, Formula&& formula) {
     return runStatement(check, [&] { return storeSingle(formula()); });
 }
 

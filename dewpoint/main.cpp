@@ -10,8 +10,8 @@ namespace {
 
 void runDewPointProgram() {
     startProgram();
-    const Observations in = askObservations("Enter dew point, Td (C): ", {AT_STORE_QS, AT_STORE_TA, AT_STORE_TD,
-                                                                           AT_STORE_VP, AT_STORE_P});
+    const Observations in =
+        askObservations("Enter dew point, Td (C): ", {AT_STORE_QS, AT_STORE_TA, AT_STORE_TD, AT_STORE_VP, AT_STORE_P});
     printObservations(in, {AT_PRINT_QS, AT_PRINT_TA, AT_PRINT_TD, AT_PRINT_VP, AT_PRINT_P});
     const Single Qs = in.Qs, Ta = in.Ta, Td = in.humidity, vp = in.vp, p = in.p;
 

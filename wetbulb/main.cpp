@@ -11,8 +11,8 @@ namespace {
 
 void runWetBulbProgram() {
     startProgram();
-    const Observations in = askObservations("Enter wet bulb temp., Tw (C): ", {AT_STORE_QS, AT_STORE_TA, AT_STORE_TW,
-                                                                                AT_STORE_VP, AT_STORE_P});
+    const Observations in = askObservations("Enter wet bulb temp., Tw (C): ",
+                                            {AT_STORE_QS, AT_STORE_TA, AT_STORE_TW, AT_STORE_VP, AT_STORE_P});
     printObservations(in, {AT_PRINT_QS, AT_PRINT_TA, AT_PRINT_TW, AT_PRINT_VP, AT_PRINT_P});
     const Single Qs = in.Qs, Ta = in.Ta, Tw = in.humidity, vp = in.vp, p = in.p;
 

@@ -45,8 +45,7 @@ inline long double approx(Extended value) {
 
 // Runs `action` as one statement (at location 0) and returns the RuntimeFault it raised,
 // if any.
-template <class Action>
-std::optional<RuntimeFault> faultOf(Action&& action) {
+template <class Action> std::optional<RuntimeFault> faultOf(Action&& action) {
     try {
         (void)runStatement(0, [&] {
             action();
@@ -60,8 +59,7 @@ std::optional<RuntimeFault> faultOf(Action&& action) {
 
 // Runs `action` with every operation checked and returns the code of the first
 // ArithmeticFault it raised, if any.
-template <class Action>
-std::optional<FaultCode> arithmeticFaultOf(Action&& action) {
+template <class Action> std::optional<FaultCode> arithmeticFaultOf(Action&& action) {
     try {
         const CheckingEachOperation checking;
         action();

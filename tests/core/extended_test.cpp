@@ -142,13 +142,13 @@ TEST(StoreSingle, TypedInputBeyondTheRangeFaultsAtItsStore) {
 TEST(Constants, EnterWithTheirListedBitPatterns) {
     using namespace constants;
     const std::vector<std::pair<Single, std::uint32_t>> singles = {
-        {K_0_1706, 0x3E2EB1C4},     {K_0_0001256, 0x3903B37E}, {K_17_8, 0x418E6666},   {K_1_87, 0x3FEF5C29},
-        {K_0_0022485, 0x3B135B92},  {K_0_000001364, 0x35B712AF}, {K_7_2, 0x40E66666}, {K_1_02, 0x3F828F5C},
-        {K_0_00066, 0x3A2D03DA},    {K_0_00815, 0x3C058794},   {K_0_8912, 0x3F6425AF}, {K_1, 0x3F800000},
-        {K_0_00738, 0x3BF1D3ED},    {K_0_8072, 0x3F4EA4A9},    {K_1_8, 0x3FE66666},    {K_33_8639, 0x420774A2},
-        {K_112, 0x42E00000},        {K_0_1, 0x3DCCCCCD},       {K_0_9, 0x3F666666},    {K_0_88, 0x3F6147AE},
-        {K_0_42, 0x3ED70A3D},       {K_0_0029, 0x3B3E0DED},    {K_0_7, 0x3F333333},    {K_273_16, 0x4388947B},
-        {K_0_01, 0x3C23D70A},       {K_255_38, 0x437F6148},    {K_338_72, 0x43A95C29}, {K_0_15577, 0x3E1F822C},
+        {K_0_1706, 0x3E2EB1C4},    {K_0_0001256, 0x3903B37E},   {K_17_8, 0x418E6666},   {K_1_87, 0x3FEF5C29},
+        {K_0_0022485, 0x3B135B92}, {K_0_000001364, 0x35B712AF}, {K_7_2, 0x40E66666},    {K_1_02, 0x3F828F5C},
+        {K_0_00066, 0x3A2D03DA},   {K_0_00815, 0x3C058794},     {K_0_8912, 0x3F6425AF}, {K_1, 0x3F800000},
+        {K_0_00738, 0x3BF1D3ED},   {K_0_8072, 0x3F4EA4A9},      {K_1_8, 0x3FE66666},    {K_33_8639, 0x420774A2},
+        {K_112, 0x42E00000},       {K_0_1, 0x3DCCCCCD},         {K_0_9, 0x3F666666},    {K_0_88, 0x3F6147AE},
+        {K_0_42, 0x3ED70A3D},      {K_0_0029, 0x3B3E0DED},      {K_0_7, 0x3F333333},    {K_273_16, 0x4388947B},
+        {K_0_01, 0x3C23D70A},      {K_255_38, 0x437F6148},      {K_338_72, 0x43A95C29}, {K_0_15577, 0x3E1F822C},
         {K_100, 0x42C80000},
     };
     for (const auto& [constant, bits] : singles)

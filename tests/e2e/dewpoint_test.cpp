@@ -17,21 +17,6 @@ const std::vector<std::string> PROMPTS = {
     "Enter insolation, Qs (MJ/(m2*d): ", "Enter air temperature, Ta (C): ", "Enter dew point, Td (C): ",
     "Enter wind at 150 cm, vp (km/d): ", "Enter barometric pressure, p (mb): "};
 
-// The prompts, each followed by what was typed at it and a new line.
-std::string dialogue(const std::vector<std::string>& typed) {
-    std::string text;
-    for (std::size_t i = 0; i < typed.size(); ++i)
-        text += PROMPTS[i] + typed[i] + "\n";
-    return text;
-}
-
-struct RunCase {
-    std::string name;
-    std::vector<std::string> typed;
-    std::string afterDialogue; // the echo line and what follows it
-    bool onlyTheBeginning = false;
-};
-
 const std::string EXAMPLE_RESULTS = " Qn (mm/d) =   5.942238 \n"
                                     " delta/(gamma+delta) =       .7408664 \n"
                                     " gamma/(gamma+delta) =       .2591336 \n"
@@ -78,6 +63,7 @@ const std::vector<RunCase> RUNS = {
     {"a dew point of 1E10: error 6 at the dew-point vapour pressure",
      {"20", "20", "1E10", "150", "1000"},
      " 20            20            1E+10         150           1000 \n\nError 6 at pgm-ctr: 19"},
+    {"1E39 at the first prompt: error 6 at its store, before the second prompt", {"1E39"}, "\nError 6 at pgm-ctr: 1"},
 };
 
 class DewPointRun : public ::testing::TestWithParam<bool> {
@@ -85,25 +71,9 @@ protected:
     ProgramRun run(const std::vector<std::string>& typed) const {
         return GetParam() ? runOnTerminal(PROGRAM, typed) : runThroughPipe(PROGRAM, typed);
     }
-    // Pipes carry every byte; a screen drops trailing blanks.
-    std::string seen(const std::string& transcript) const { return GetParam() ? asScreen(transcript) : transcript; }
 };
 
-TEST_P(DewPointRun, WholeTranscripts) {
-    for (const auto& c : RUNS) {
-        const ProgramRun result = run(c.typed);
-        const std::string expected = seen(dialogue(c.typed) + c.afterDialogue);
-        const std::string actual = seen(result.transcript);
-        EXPECT_EQ(c.onlyTheBeginning ? actual.substr(0, expected.size()) : actual, expected) << c.name;
-        EXPECT_TRUE(exitedWithZero(result.status)) << c.name;
-    }
-}
-
-TEST_P(DewPointRun, ATypedValueBeyondTheSingleRangeEndsTheDialogue) {
-    const ProgramRun result = run({"1E39"});
-    EXPECT_EQ(seen(result.transcript), seen(PROMPTS[0] + "1E39\n\nError 6 at pgm-ctr: 1"));
-    EXPECT_TRUE(exitedWithZero(result.status));
-}
+TEST_P(DewPointRun, WholeTranscripts) { expectTranscripts(PROGRAM, PROMPTS, RUNS, GetParam()); }
 
 TEST_P(DewPointRun, ADewPointOf239BelowCompletes) {
     const ProgramRun result = run({"20", "20", "-239", "150", "1000"});

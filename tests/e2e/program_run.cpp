@@ -59,4 +59,28 @@ bool exitedWithZero(const std::optional<int>& status) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
+std::string dialogue(const std::vector<std::string>& prompts, const std::vector<std::string>& typed) {
+    std::string text;
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        text += prompts.at(i) + typed[i] + "\n";
+    return text;
+}
+
+void expectTranscripts(const std::string& program, const std::vector<std::string>& prompts,
+                       const std::vector<RunCase>& runs, bool onTerminal) {
+    for (const auto& c : runs) {
+        const ProgramRun result = onTerminal ? runOnTerminal(program, c.typed) : runThroughPipe(program, c.typed);
+        // Pipes carry every byte; a screen drops trailing blanks.
+        std::string seen = result.transcript, expected = dialogue(prompts, c.typed) + c.afterDialogue;
+        if (onTerminal) {
+            seen = asScreen(seen);
+            expected = asScreen(expected);
+        }
+        if (c.onlyTheBeginning)
+            seen = seen.substr(0, expected.size());
+        EXPECT_EQ(seen, expected) << c.name;
+        EXPECT_TRUE(exitedWithZero(result.status)) << c.name;
+    }
+}
+
 } // namespace penman::testing

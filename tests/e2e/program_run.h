@@ -37,4 +37,20 @@ inline std::string pipeOrTerminal(const ::testing::TestParamInfo<bool>& onTermin
 // Whether a wait status is a normal exit with status 0.
 bool exitedWithZero(const std::optional<int>& status);
 
+// The prompts, each followed by what was typed at it and a new line.
+std::string dialogue(const std::vector<std::string>& prompts, const std::vector<std::string>& typed);
+
+// One run of a table: the lines typed, and what the program shows after the dialogue.
+struct RunCase {
+    std::string name;
+    std::vector<std::string> typed;
+    std::string afterDialogue;     // the echo line and what follows it
+    bool onlyTheBeginning = false; // compare only as much as afterDialogue shows
+};
+
+// Runs every case through pipes or on a terminal and expects its whole transcript (the
+// prompts with the typed lines, then afterDialogue) and exit status 0.
+void expectTranscripts(const std::string& program, const std::vector<std::string>& prompts,
+                       const std::vector<RunCase>& runs, bool onTerminal);
+
 } // namespace penman::testing

@@ -16,20 +16,6 @@ const std::vector<std::string> PROMPTS = {
     "Enter insolation, Qs (MJ/(m2*d): ", "Enter air temperature, Ta (C): ", "Enter wet bulb temp., Tw (C): ",
     "Enter wind at 150 cm, vp (km/d): ", "Enter barometric pressure, p (mb): "};
 
-std::string dialogue(const std::vector<std::string>& typed) {
-    std::string text;
-    for (std::size_t i = 0; i < typed.size(); ++i)
-        text += PROMPTS[i] + typed[i] + "\n";
-    return text;
-}
-
-struct RunCase {
-    std::string name;
-    std::vector<std::string> typed;
-    std::string afterDialogue; // the echo line and what follows it
-    bool onlyTheBeginning = false;
-};
-
 const std::vector<RunCase> RUNS = {
     {"the first example run (Water)",
      {"20", "25", "18", "150", "1000"},
@@ -85,21 +71,7 @@ const std::vector<RunCase> RUNS = {
 
 class WetBulbRun : public ::testing::TestWithParam<bool> {};
 
-TEST_P(WetBulbRun, WholeTranscripts) {
-    const bool onTerminal = GetParam();
-    for (const auto& c : RUNS) {
-        const ProgramRun result = onTerminal ? runOnTerminal(PROGRAM, c.typed) : runThroughPipe(PROGRAM, c.typed);
-        std::string seen = result.transcript, expected = dialogue(c.typed) + c.afterDialogue;
-        if (onTerminal) {
-            seen = asScreen(seen);
-            expected = asScreen(expected);
-        }
-        if (c.onlyTheBeginning)
-            seen = seen.substr(0, expected.size());
-        EXPECT_EQ(seen, expected) << c.name;
-        EXPECT_TRUE(exitedWithZero(result.status)) << c.name;
-    }
-}
+TEST_P(WetBulbRun, WholeTranscripts) { expectTranscripts(PROGRAM, PROMPTS, RUNS, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(PipeAndTerminal, WetBulbRun, ::testing::Values(false, true), pipeOrTerminal);
 
