@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <initializer_list>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -132,7 +133,14 @@ void (*handlerFor(int signal))(int) {
 void openWakePipe() {
     if (wakePipe[0] >= 0 || pipe(wakePipe) != 0)
         return;
-    for (const int end : wakePipe) {
+    for (int& end : wakePipe) {
+        // With standard input closed, pipe() hands out descriptor 0: move the pipe away from
+        // the standard descriptors, or the program would wait on its own pipe for keys.
+        if (end <= STDERR_FILENO) {
+            const int moved = fcntl(end, F_DUPFD, STDERR_FILENO + 1);
+            close(end);
+            end = moved;
+        }
         fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
         fcntl(end, F_SETFD, FD_CLOEXEC);
     }
@@ -186,6 +194,14 @@ void takeTerminal(bool terminalOutput) {
 }
 
 void giveBackTerminal() {
+    // The terminal's own mode turns Ctrl+C, Ctrl+\ and Ctrl+Z into signals again, and the
+    // default actions come back with the handlers: a key typed while the program ends must
+    // not kill or stop it. The process exits right after, so they just stay pending.
+    sigset_t interactive;
+    sigemptyset(&interactive);
+    for (const int signal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU})
+        sigaddset(&interactive, signal);
+    sigprocmask(SIG_BLOCK, &interactive, nullptr);
     terminalTaken = 0;
     if (haveRawSettings) {
         tcsetattr(INPUT, TCSADRAIN, &originalSettings);

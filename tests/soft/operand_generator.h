@@ -27,7 +27,7 @@ public:
         case 0:
             return {negative, 0, 0};
         case 1: // denormal, of any magnitude
-            return {negative, 0, significandBits() >> (1 + below(64))};
+            return {negative, 0, significandBits() >> (1 + below(63))};
         case 2: // smallest normals
             return {negative, static_cast<std::uint16_t>(1 + below(3)), normalSignificand()};
         case 3: // largest normals
