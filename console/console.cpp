@@ -4,6 +4,7 @@
 
 #include "console_state.h"
 #include "glyphs.h"
+#include "line_editor.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,13 +53,6 @@ constexpr auto POSITION_ANSWER_TIMEOUT = std::chrono::milliseconds(100);
 void writeCharacter(unsigned char code) {
     ConsoleState& state = consoleState();
     state.writer.character(code, state.layout.advance());
-}
-
-void eraseLastTyped() {
-    ConsoleState& state = consoleState();
-    state.line.pop_back();
-    const bool acrossWrap = state.layout.stepBack();
-    state.writer.eraseBack(acrossWrap, state.layout.width());
 }
 
 // Feeds what one read brought to the decoder; returns false at the end of input.
@@ -172,6 +166,7 @@ void beginInput(std::optional<std::string_view> prompt, unsigned options) {
     if (!state.writer.terminal())
         state.output.hold();
     setCursorHidden(false);
+    LineEditor editor(state.line, state.layout, state.writer);
     for (;;) {
         const auto key = waitForKey();
         if (!key) {
@@ -183,28 +178,10 @@ void beginInput(std::optional<std::string_view> prompt, unsigned options) {
         }
         if (key->kind == KeyKind::Enter)
             break;
-        switch (key->kind) {
-        case KeyKind::Backspace:
-        case KeyKind::Left:
-            if (!state.line.empty())
-                eraseLastTyped();
-            break;
-        case KeyKind::Escape:
-            while (!state.line.empty())
-                eraseLastTyped();
-            break;
-        case KeyKind::Break:
+        if (key->kind == KeyKind::Break)
             terminal::requestBreak();
-            break;
-        case KeyKind::Character:
-            if (state.line.size() < INPUT_LINE_CAPACITY) {
-                state.line.push_back(static_cast<char>(key->character));
-                writeCharacter(key->character);
-            }
-            break;
-        case KeyKind::Enter:
-            break;
-        }
+        else
+            editor.apply(*key);
     }
     setCursorHidden(true);
     state.output.release();

@@ -1,7 +1,7 @@
 // The key stream of input lines: arbitrary bytes as keystrokes through the console's key
 // decoder (from a terminal, with the time-outs running out wherever the fuzzer says, or from
-// a stream), acted on by the keys of line editing over the console's layout model, at any
-// width and any starting column.
+// a stream), acted on by the console's line editor over its layout model and screen writer,
+// at any width and any starting column.
 //
 // Checked after every key: the line never holds more than 255 characters; the cursor
 // column stays within 1..W and is always the one that counting the cells gives (the prompt's
@@ -11,6 +11,9 @@
 #include "console.h"
 #include "key_decoder.h"
 #include "layout.h"
+#include "line_editor.h"
+#include "output_buffer.h"
+#include "screen_writer.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,6 +31,9 @@ using penman::console::KeyDecoder;
 using penman::console::KeyKind;
 using penman::console::KeySource;
 using penman::console::Layout;
+using penman::console::LineEditor;
+using penman::console::OutputBuffer;
+using penman::console::ScreenWriter;
 
 // The length of the first prompt, written before each line after the first.
 constexpr int PROMPT_LENGTH = 34;
@@ -36,46 +43,38 @@ constexpr int PROMPT_LENGTH = 34;
     std::abort();
 }
 
+// The console's own line editor, over its layout model and screen writer, with the output
+// thrown away; Enter starts the next line behind a prompt, as the programs do.
 class LineModel {
 public:
-    LineModel(int width, int column) : layout_(width, column), lineStart_(layout_.column()) {}
+    LineModel(int width, int column, bool terminal)
+        : writer_(output_, terminal, false), layout_(width, column), editor_(line_, layout_, writer_),
+          terminal_(terminal), lineStart_(layout_.column()) {
+        beginLine();
+    }
 
     void act(const Key& key) {
-        switch (key.kind) {
-        case KeyKind::Enter:
-            // The next input line: a new line and the prompt.
-            line_.clear();
+        if (key.kind == KeyKind::Enter) {
+            output_.release();
+            writer_.newLine();
             layout_.newLine();
+            line_.clear();
             for (int i = 0; i < PROMPT_LENGTH; ++i)
-                layout_.advance();
+                writer_.character(' ', layout_.advance());
             lineStart_ = layout_.column();
-            break;
-        case KeyKind::Backspace:
-        case KeyKind::Left:
-            eraseLast();
-            break;
-        case KeyKind::Escape:
-            while (!line_.empty())
-                eraseLast();
-            break;
-        case KeyKind::Break:
-            break; // the program would end here; the line goes on for the fuzzer's sake
-        case KeyKind::Character:
-            if (line_.size() < penman::INPUT_LINE_CAPACITY) {
-                line_.push_back(static_cast<char>(key.character));
-                layout_.advance();
-            }
-            break;
+            beginLine();
+        } else {
+            // The break key would end the program; the line goes on for the fuzzer's sake.
+            editor_.apply(key);
         }
+        output_.flush();
         check();
     }
 
 private:
-    void eraseLast() {
-        if (line_.empty())
-            return;
-        line_.pop_back();
-        layout_.stepBack();
+    void beginLine() {
+        if (!terminal_)
+            output_.hold(); // as beginInput does when the output is not a terminal
     }
 
     void check() const {
@@ -90,9 +89,15 @@ private:
             fail("column differs from the counted cells", width, column, line_.size());
     }
 
+    static bool discard(std::string_view) { return true; }
+
+    OutputBuffer output_{discard};
+    ScreenWriter writer_;
     Layout layout_;
-    int lineStart_;
     std::string line_;
+    LineEditor editor_;
+    bool terminal_;
+    int lineStart_;
 };
 
 } // namespace
@@ -108,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     KeyDecoder decoder(source);
     decoder.expectPositionReport(expectPosition);
-    LineModel model(width, startColumn);
+    LineModel model(width, startColumn, source == KeySource::Terminal);
     std::size_t keys = 0;
     auto drain = [&] {
         while (const auto key = decoder.next()) {
