@@ -1,5 +1,8 @@
 #include "power.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace penman {
 
 namespace {
@@ -26,9 +29,7 @@ bool isWhole(Extended y) { return roundToInteger(y) == y; }
 Extended binaryPowering(Extended x, std::int64_t exponent) {
     const bool reciprocal = exponent < 0;
     const std::int64_t magnitude = reciprocal ? -exponent : exponent;
-    int bit = 63;
-    while (!((magnitude >> bit) & 1))
-        --bit;
+    int bit = std::bit_width(static_cast<std::uint64_t>(magnitude)) - 1; // the leading 1
     Extended r = x;
     for (--bit; bit >= 0; --bit) {
         r = r * r;
