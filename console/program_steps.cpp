@@ -16,17 +16,15 @@ Single askObservation(std::string_view prompt, Location storeAt) {
 }
 
 void printUsage(const ProgramDescription& program, std::FILE* stream) {
-    const int nameLength = static_cast<int>(program.name.size());
-    const char* name = program.name.data();
     std::fprintf(stream,
-                 "Usage: %.*s [--help | --version]\n"
-                 "%.*s\n"
+                 "Usage: %s [--help | --version]\n"
+                 "%s\n"
                  "Without an argument it asks for five daily observations, one per line, and\n"
                  "prints the results; the answers may also come from a pipe, one a line.\n"
                  "  --help     print this text and exit\n"
                  "  --version  print the version and exit\n"
-                 "The manual tells the whole dialogue: man %.*s\n",
-                 nameLength, name, static_cast<int>(program.summary.size()), program.summary.data(), nameLength, name);
+                 "The manual tells the whole dialogue: man %s\n",
+                 program.name, program.summary, program.name);
 }
 
 } // namespace
@@ -39,13 +37,12 @@ int runProgram(const ProgramDescription& program, int argc, char** argv) {
             return 0;
         }
         if (argc == 2 && argument == "--version") {
-            std::printf("%.*s %s\n", static_cast<int>(program.name.size()), program.name.data(), PENMAN_VERSION);
+            std::printf("%s %s\n", program.name, PENMAN_VERSION);
             return 0;
         }
         // With --help or --version first, the argument after it is the unexpected one.
         const bool firstIsOption = argument == "--help" || argument == "--version";
-        std::fprintf(stderr, "%.*s: unexpected argument '%s'\n", static_cast<int>(program.name.size()),
-                     program.name.data(), firstIsOption ? argv[2] : argv[1]);
+        std::fprintf(stderr, "%s: unexpected argument '%s'\n", program.name, firstIsOption ? argv[2] : argv[1]);
         printUsage(program, stderr);
         return 2;
     }

@@ -12,9 +12,9 @@ namespace penman {
 // What a main program is, for its entry: the program itself, and the words of its
 // --help and --version answers.
 struct ProgramDescription {
-    std::string_view name;    // "pet_dewpoint"
-    std::string_view summary; // one line: what the program estimates from what
-    void (*mainProgram)();    // starts with startProgram, ends with endProgram
+    const char* name;      // "pet_dewpoint"
+    const char* summary;   // one line: what the program estimates from what
+    void (*mainProgram)(); // starts with startProgram, ends with endProgram
 };
 
 // The entry of a main program: with no arguments it runs the main program and passes

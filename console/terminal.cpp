@@ -30,23 +30,10 @@ volatile std::sig_atomic_t cursorHidden = 0;
 volatile std::sig_atomic_t terminalTaken = 0;
 int wakePipe[2] = {-1, -1};
 
-constexpr int BREAK_SIGNALS[] = {SIGINT, SIGQUIT};
-constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP};
 constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGPIPE};
 constexpr std::size_t SIGNAL_COUNT = sizeof HANDLED_SIGNALS / sizeof HANDLED_SIGNALS[0];
 struct sigaction previousActions[SIGNAL_COUNT];
 bool handlersInstalled = false;
-
-void writeRaw(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(OUTPUT, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
 
 // Async-signal-safe: the terminal as it was found, the cursor visible. The cursor is shown
 // whatever the flag says, since a hide may have been written while the matching show still
@@ -55,7 +42,7 @@ void restoreFromSignal() {
     if (haveRawSettings)
         tcsetattr(INPUT, TCSANOW, &originalSettings);
     if (writeCursorSequences)
-        writeRaw(ScreenWriter::showCursorBytes());
+        writeOutput(ScreenWriter::showCursorBytes());
 }
 
 // Async-signal-safe: raw mode and the hidden cursor again, after a stop.
@@ -65,15 +52,19 @@ void retakeFromSignal() {
     if (haveRawSettings)
         tcsetattr(INPUT, TCSANOW, &rawSettings);
     if (writeCursorSequences && cursorHidden)
-        writeRaw(ScreenWriter::hideCursorBytes());
+        writeOutput(ScreenWriter::hideCursorBytes());
 }
 
-void setAction(int signal, void (*handler)(int)) {
+// Installs `handler` for `signal`. While a handler runs, every handled signal waits, so
+// that a handler that gives the terminal back is not overtaken by another one. No
+// SA_RESTART: a break interrupts the key wait.
+void setAction(int signal, void (*handler)(int), struct sigaction* previous = nullptr) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART: a break interrupts the key wait
-    sigaction(signal, &action, nullptr);
+    for (const int other : HANDLED_SIGNALS)
+        sigaddset(&action.sa_mask, other);
+    sigaction(signal, &action, previous);
 }
 
 // Lets the signal's default action happen now, the handler's own signal being unblocked.
@@ -117,17 +108,20 @@ void onStop(int signal) {
 }
 
 void (*handlerFor(int signal))(int) {
-    for (const int breakSignal : BREAK_SIGNALS)
-        if (signal == breakSignal)
-            return onBreak;
-    for (const int endingSignal : ENDING_SIGNALS)
-        if (signal == endingSignal)
-            return onEnd;
-    if (signal == SIGTSTP)
+    switch (signal) {
+    case SIGINT:
+    case SIGQUIT:
+        return onBreak;
+    case SIGTERM:
+    case SIGHUP:
+        return onEnd;
+    case SIGTSTP:
         return onStop;
-    if (signal == SIGCONT)
+    case SIGCONT:
         return onContinue;
-    return SIG_IGN; // SIGPIPE: a closed output shows as EPIPE from write
+    default:
+        return SIG_IGN; // SIGPIPE: a closed output shows as EPIPE from write
+    }
 }
 
 void openWakePipe() {
@@ -178,15 +172,8 @@ void takeTerminal(bool terminalOutput) {
         rawSettings.c_cc[VTIME] = 0;
         haveRawSettings = true;
     }
-    for (std::size_t i = 0; i < SIGNAL_COUNT; ++i) {
-        struct sigaction action {};
-        action.sa_handler = handlerFor(HANDLED_SIGNALS[i]);
-        sigemptyset(&action.sa_mask);
-        // A handler that gives the terminal back must not be overtaken by another one.
-        for (const int other : HANDLED_SIGNALS)
-            sigaddset(&action.sa_mask, other);
-        sigaction(HANDLED_SIGNALS[i], &action, &previousActions[i]);
-    }
+    for (std::size_t i = 0; i < SIGNAL_COUNT; ++i)
+        setAction(HANDLED_SIGNALS[i], handlerFor(HANDLED_SIGNALS[i]), &previousActions[i]);
     handlersInstalled = true;
     terminalTaken = 1;
     if (haveRawSettings)

@@ -39,10 +39,7 @@ Extended binaryPowering(Extended x, std::int64_t exponent) {
     return reciprocal ? ONE / r : r;
 }
 
-Extended logarithm(Extended x);
-Extended exponential(Extended z);
-
-Extended generalRule(Extended x, Extended y) { return exponential(y * logarithm(x)); }
+Extended generalRule(Extended x, Extended y) { return extExp(y * extLn(x)); }
 
 // The integer part of a non-negative a, exact: the nearest integer, one less when that
 // lies above a.
@@ -53,8 +50,9 @@ Extended truncateNonNegative(Extended a) {
     return n;
 }
 
-// The steps themselves, in this file so that power's calls of them are inlined.
-inline Extended logarithm(Extended x) {
+} // namespace
+
+Extended extLn(Extended x) {
     if (x.isZero() || x.signBit() || x.isSubnormal() || !x.isFinite())
         illegalFunctionCall();
     // 1 ≤ x < 1 + 2^-15: binary exponent 0 and the top 16 significand bits 1000 0000 0000 0000.
@@ -64,7 +62,7 @@ inline Extended logarithm(Extended x) {
     return log2Product(LN2, x);
 }
 
-inline Extended exponential(Extended z) {
+Extended extExp(Extended z) {
     if (z.isZero() || z.isSubnormal())
         return ONE;
     if (!z.isFinite())
@@ -89,11 +87,6 @@ inline Extended exponential(Extended z) {
         P = ONE / P;
     return P;
 }
-
-} // namespace
-
-Extended extLn(Extended x) { return logarithm(x); }
-Extended extExp(Extended z) { return exponential(z); }
 
 Extended power(Extended x, Extended y, Location site) {
     if (x < ZERO && !isWhole(y))

@@ -20,6 +20,7 @@
 #include "fault.h"
 #include "single.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -40,9 +41,19 @@ inline constexpr std::uint16_t STATUS_FAULTS = STATUS_INVALID | STATUS_ZERO_DIVI
 // The kind of an operation decides the code of an invalid operation.
 enum class OperationKind { Arithmetic, Division, SmallIntegerConversion };
 
-// Classifies the events of one operation, clears them in the unit and throws. The rules
-// are tried in order: invalid (6 for a conversion to a 16- or 32-bit integer, 11 for a
+// The code of the events in `status` signalled by an operation of `kind`. The rules are
+// tried in order: invalid (6 for a conversion to a 16- or 32-bit integer, 11 for a
 // division, 5 otherwise), then division by zero (11), then overflow (6).
+inline FaultCode classify(std::uint16_t status, OperationKind kind) {
+    if (status & STATUS_INVALID) {
+        if (kind == OperationKind::SmallIntegerConversion)
+            return FAULT_OVERFLOW;
+        return kind == OperationKind::Division ? FAULT_DIVISION_BY_ZERO : FAULT_ILLEGAL_FUNCTION_CALL;
+    }
+    return (status & STATUS_ZERO_DIVIDE) ? FAULT_DIVISION_BY_ZERO : FAULT_OVERFLOW;
+}
+
+// Clears the events in the unit and throws the ArithmeticFault of their code.
 [[noreturn]] void signalFault(std::uint16_t status, OperationKind kind);
 
 // On while a faulting statement is evaluated again to find its first fault.
@@ -104,13 +115,8 @@ public:
 
     // ⌊log2 |x|⌋ of a finite non-zero value (exact; subnormals included).
     int binaryExponent() const {
-        int exponent = biasedExponent() == 0 ? -16382 : biasedExponent() - 16383;
-        std::uint64_t significandBits = significand();
-        while (!(significandBits & 0x8000000000000000u)) {
-            significandBits <<= 1;
-            --exponent;
-        }
-        return exponent;
+        const int exponent = biasedExponent() == 0 ? -16382 : biasedExponent() - 16383;
+        return exponent - std::countl_zero(significand());
     }
 
     // The x87 value itself: only the operations of this folder and tests read it.
@@ -268,9 +274,7 @@ inline std::optional<FaultCode> signalledFault() {
     const std::uint16_t status = x87::statusWord();
     if (!(status & x87::STATUS_FAULTS)) [[likely]]
         return std::nullopt;
-    if (status & x87::STATUS_INVALID)
-        return FAULT_ILLEGAL_FUNCTION_CALL;
-    return (status & x87::STATUS_ZERO_DIVIDE) ? FAULT_DIVISION_BY_ZERO : FAULT_OVERFLOW;
+    return x87::classify(status, x87::OperationKind::Arithmetic);
 }
 
 // Turns on the check after every operation for the second evaluation of a faulting

@@ -6,29 +6,27 @@ namespace x87 {
 
 void signalFault(std::uint16_t status, OperationKind kind) {
     asm volatile("fnclex");
-    if (status & STATUS_INVALID) {
-        if (kind == OperationKind::SmallIntegerConversion)
-            throw ArithmeticFault{FAULT_OVERFLOW};
-        if (kind == OperationKind::Division)
-            throw ArithmeticFault{FAULT_DIVISION_BY_ZERO};
-        throw ArithmeticFault{FAULT_ILLEGAL_FUNCTION_CALL};
-    }
-    if (status & STATUS_ZERO_DIVIDE)
-        throw ArithmeticFault{FAULT_DIVISION_BY_ZERO};
-    throw ArithmeticFault{FAULT_OVERFLOW};
+    throw ArithmeticFault{classify(status, kind)};
 }
 
 } // namespace x87
 
-void raiseFault(FaultCode code) {
+namespace {
+// An event already signalled in this statement came before the fault being raised: the
+// statement must be evaluated again to find which operation met it.
+void findFirstFaultWhenOneIsPending() {
     if (!x87::checkingEachOperation && signalledFault())
         throw FindFirstFault{};
+}
+} // namespace
+
+void raiseFault(FaultCode code) {
+    findFirstFaultWhenOneIsPending();
     throw ArithmeticFault{code};
 }
 
 void raiseFault(FaultCode code, Location site) {
-    if (!x87::checkingEachOperation && signalledFault())
-        throw FindFirstFault{};
+    findFirstFaultWhenOneIsPending();
     throw RuntimeFault{code, site};
 }
 
