@@ -141,18 +141,48 @@ TEST(StoreSingle, TypedInputBeyondTheRangeFaultsAtItsStore) {
 
 TEST(Constants, EnterWithTheirListedBitPatterns) {
     using namespace constants;
-    const std::vector<std::pair<Single, std::uint32_t>> singles = {
-        {K_0_1706, 0x3E2EB1C4},    {K_0_0001256, 0x3903B37E},   {K_17_8, 0x418E6666},   {K_1_87, 0x3FEF5C29},
-        {K_0_0022485, 0x3B135B92}, {K_0_000001364, 0x35B712AF}, {K_7_2, 0x40E66666},    {K_1_02, 0x3F828F5C},
-        {K_0_00066, 0x3A2D03DA},   {K_0_00815, 0x3C058794},     {K_0_8912, 0x3F6425AF}, {K_1, 0x3F800000},
-        {K_0_00738, 0x3BF1D3ED},   {K_0_8072, 0x3F4EA4A9},      {K_1_8, 0x3FE66666},    {K_33_8639, 0x420774A2},
-        {K_112, 0x42E00000},       {K_0_1, 0x3DCCCCCD},         {K_0_9, 0x3F666666},    {K_0_88, 0x3F6147AE},
-        {K_0_42, 0x3ED70A3D},      {K_0_0029, 0x3B3E0DED},      {K_0_7, 0x3F333333},    {K_273_16, 0x4388947B},
-        {K_0_01, 0x3C23D70A},      {K_255_38, 0x437F6148},      {K_338_72, 0x43A95C29}, {K_0_15577, 0x3E1F822C},
-        {K_100, 0x42C80000},
+    // A Single constant is the Single nearest to its decimal (the compiler rounds a float
+    // literal correctly), and it has the listed bit pattern.
+    struct SingleConstant {
+        Single constant;
+        std::uint32_t bits;
+        float decimal;
     };
-    for (const auto& [constant, bits] : singles)
-        EXPECT_EQ(constant.bits(), bits);
+    const std::vector<SingleConstant> singles = {
+        {K_0_1706, 0x3E2EB1C4, 0.1706f},
+        {K_0_0001256, 0x3903B37E, 0.0001256f},
+        {K_17_8, 0x418E6666, 17.8f},
+        {K_1_87, 0x3FEF5C29, 1.87f},
+        {K_0_0022485, 0x3B135B92, 0.0022485f},
+        {K_0_000001364, 0x35B712AF, 0.000001364f},
+        {K_7_2, 0x40E66666, 7.2f},
+        {K_1_02, 0x3F828F5C, 1.02f},
+        {K_0_00066, 0x3A2D03DA, 0.00066f},
+        {K_0_00815, 0x3C058794, 0.00815f},
+        {K_0_8912, 0x3F6425AF, 0.8912f},
+        {K_1, 0x3F800000, 1.0f},
+        {K_0_00738, 0x3BF1D3ED, 0.00738f},
+        {K_0_8072, 0x3F4EA4A9, 0.8072f},
+        {K_1_8, 0x3FE66666, 1.8f},
+        {K_33_8639, 0x420774A2, 33.8639f},
+        {K_112, 0x42E00000, 112.0f},
+        {K_0_1, 0x3DCCCCCD, 0.1f},
+        {K_0_9, 0x3F666666, 0.9f},
+        {K_0_88, 0x3F6147AE, 0.88f},
+        {K_0_42, 0x3ED70A3D, 0.42f},
+        {K_0_0029, 0x3B3E0DED, 0.0029f},
+        {K_0_7, 0x3F333333, 0.7f},
+        {K_273_16, 0x4388947B, 273.16f},
+        {K_0_01, 0x3C23D70A, 0.01f},
+        {K_255_38, 0x437F6148, 255.38f},
+        {K_338_72, 0x43A95C29, 338.72f},
+        {K_0_15577, 0x3E1F822C, 0.15577f},
+        {K_100, 0x42C80000, 100.0f},
+    };
+    for (const auto& c : singles) {
+        EXPECT_EQ(c.constant.bits(), c.bits);
+        EXPECT_EQ(c.bits, Single::fromFloat(c.decimal).bits()) << c.decimal;
+    }
     // The decimals behind a few of them, as the formulas see them.
     EXPECT_EQ(bitsOf(K_0_1706), bitsOf(X(0.17059999704360962)));
     EXPECT_EQ(bitsOf(K_17_8), bitsOf(X(17.799999237060547)));

@@ -118,6 +118,12 @@ TEST(Statements, ResultsBeyondTheSingleRangeFaultAtTheCheck) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, FAULT_OVERFLOW);
     EXPECT_EQ(e->site, 33);
+    // An extreme wind run with a large saturation deficit: Ea beyond the range, at the
+    // statement's check, not at its power call.
+    const auto ea = faultOf([] { (void)computeEa(S(3e38f), S(1e30f), S(0), AT); });
+    ASSERT_TRUE(ea);
+    EXPECT_EQ(ea->code, FAULT_OVERFLOW);
+    EXPECT_EQ(ea->site, AT.check);
     // PET = 0.7·E is always smaller than E: no fault even for the largest Single.
     EXPECT_EQ(arithmeticFaultOf([] { (void)computePET(bitsSingle(0x7F7FFFFF), 34); }), std::nullopt);
 }

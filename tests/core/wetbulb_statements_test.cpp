@@ -3,6 +3,7 @@
 #include "core_test_support.h"
 
 #include <cmath>
+#include <functional>
 
 namespace penman::testing {
 namespace {
@@ -105,6 +106,27 @@ TEST(WetBulbE, AZeroPressureDividesByZero) {
         ASSERT_TRUE(fault) << r.Ta << " " << r.Tw << " " << r.p;
         EXPECT_EQ(fault->code, FAULT_DIVISION_BY_ZERO);
         EXPECT_EQ(fault->site, 61);
+    }
+}
+
+TEST(WetBulbE, AHugePressureWithALargeTemperatureDifferenceOverflows) {
+    // Each of the three statements after the range choice can meet the overflow itself.
+    const Single psyTerm = S(1e38f);
+    const Single pHectoNearPsyTerm = storeSingle(Extended(psyTerm) * constants::K_0_15577); // q is tiny
+    struct Case {
+        const char* statement;
+        std::function<void()> run;
+    };
+    const std::vector<Case> cases = {
+        {"computePsyTerm", [] { (void)computePsyTerm(S(0), S(3e36f), S(5e6f), S(273.16f), S(2.4e6f), CHECK); }},
+        {"computeEHecto", [&] { (void)computeEHecto(psyTerm, S(0), pHectoNearPsyTerm, CHECK); }},
+        {"computeWetBulbE", [] { (void)computeWetBulbE(S(3.4e37f), CHECK); }},
+    };
+    for (const auto& c : cases) {
+        const auto fault = faultOf(c.run);
+        ASSERT_TRUE(fault) << c.statement;
+        EXPECT_EQ(fault->code, FAULT_OVERFLOW) << c.statement;
+        EXPECT_EQ(fault->site, CHECK) << c.statement;
     }
 }
 
