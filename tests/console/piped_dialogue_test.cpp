@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <chrono>
 #include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace penman::testing {
 namespace {
@@ -27,14 +30,14 @@ TEST(PipedDialogue, TranscriptEqualsTheScreenOfTheSameKeysOnATerminal) {
     PtyProgram terminal(dialogue(THREE_INPUTS));
     ASSERT_TRUE(terminal.waitForText("First"));
     terminal.send(keys);
-    ASSERT_TRUE(endedNormally(terminal.waitForExit()));
+    ASSERT_TRUE(exitedWithZero(terminal.waitForExit()));
 
     const PipedResult piped = runPiped(dialogue(THREE_INPUTS), keys);
     ASSERT_FALSE(piped.timedOut);
-    EXPECT_TRUE(WIFEXITED(piped.status) && WEXITSTATUS(piped.status) == 0);
+    EXPECT_TRUE(exitedWithZero(piped.status));
     EXPECT_EQ(piped.output.find('\x1b'), std::string::npos);
     EXPECT_EQ(piped.output.find('\r'), std::string::npos);
-    EXPECT_EQ(withoutTrailingBlanks(piped.output), terminal.screen().transcript());
+    EXPECT_EQ(screenText(piped.output), terminal.screen().transcript());
     EXPECT_EQ(terminal.screen().transcript(), "First 13\n 13\nSecond? 6\n 6\nThird " + std::string(73, '0') + "7\n8" +
                                                   std::string(13, ' ') + " 78\nend");
 }
@@ -51,7 +54,7 @@ TEST_P(PipedEndOfInput, EndsTheLineOrTheProgramAndNeverLoops) {
     const EndOfInputCase& c = GetParam();
     const PipedResult piped = runPiped(dialogue({"ask=A ", "show", "nl", "ask=B ", "show", "nl"}), c.input);
     ASSERT_FALSE(piped.timedOut);
-    EXPECT_TRUE(WIFEXITED(piped.status) && WEXITSTATUS(piped.status) == 0);
+    EXPECT_TRUE(exitedWithZero(piped.status));
     EXPECT_EQ(piped.output, c.output);
 }
 
@@ -67,36 +70,25 @@ INSTANTIATE_TEST_SUITE_P(Table, PipedEndOfInput,
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(PipedDialogue, ClosedOutputEndsQuietlyWithStatus0) {
+    // Enough lines to fill the pipe, so that a write meets the closed reading end.
+    std::vector<std::string> steps;
+    for (int i = 0; i < 2000; ++i) {
+        steps.push_back("text=" + std::string(60, 'x'));
+        steps.push_back("nl");
+    }
     int output[2];
     ASSERT_EQ(pipe(output), 0);
-    const pid_t child = fork();
+    const int devNull = open("/dev/null", O_RDONLY);
+    ASSERT_GE(devNull, 0);
+    const pid_t child = startWithStreams(dialogue(steps), devNull, output[1], STDERR_FILENO);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        const int devNull = open("/dev/null", O_RDONLY);
-        dup2(devNull, STDIN_FILENO);
-        dup2(output[1], STDOUT_FILENO);
-        close(output[0]);
-        close(output[1]);
-        std::signal(SIGPIPE, SIG_DFL);
-        // Enough lines to fill the pipe, so that a write meets the closed reading end.
-        std::vector<std::string> argv = {DIALOGUE_PROGRAM};
-        for (int i = 0; i < 2000; ++i) {
-            argv.push_back("text=" + std::string(60, 'x'));
-            argv.push_back("nl");
-        }
-        std::vector<char*> args;
-        for (auto& arg : argv)
-            args.push_back(arg.data());
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
+    close(devNull);
     close(output[1]);
     close(output[0]); // nobody reads
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto status = waitForEnd(child, std::chrono::seconds{10});
+    ASSERT_TRUE(status.has_value()) << "still running after 10 s";
+    EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 } // namespace

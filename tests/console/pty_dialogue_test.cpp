@@ -25,7 +25,7 @@ TEST_P(PtyLineEditing, ShowsTheEditedLineAndReadsItsValue) {
         program.send(keys);
         program.settle(std::chrono::milliseconds{200});
     }
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().text(), c.screen);
 }
 
@@ -66,7 +66,7 @@ TEST(PtyLineEditing, BackspaceMovesBackAcrossTheWrap) {
     program.send("\x7f"
                  "98"); // 9 in column 79, 8 in column 80
     program.send("\r");
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     // Enter right after the wrap: the new line leaves the second row empty.
     EXPECT_EQ(program.screen().text(), "Prompt:" + std::string(71, '0') + "98\n\n 98");
 }
@@ -74,38 +74,38 @@ TEST(PtyLineEditing, BackspaceMovesBackAcrossTheWrap) {
 TEST(PtyLayout, ZonesOfFiveNumbersAndASeparatorFromColumn57StartsANewLine) {
     PtyProgram program(dialogue({"num=20", "zone", "num=25", "zone", "num=18", "zone", "num=150", "zone", "num=1013",
                                  "zone", "text=next", "nl"}));
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     std::string first(80, ' ');
     first.replace(0, 4, " 20 ");
     first.replace(14, 4, " 25 ");
     first.replace(28, 4, " 18 ");
     first.replace(42, 5, " 150 ");
     first.replace(56, 6, " 1013 ");
-    EXPECT_EQ(program.screen().text(), withoutTrailingBlanks(first) + "\nnext");
+    EXPECT_EQ(program.screen().text(), screenText(first) + "\nnext");
 }
 
 TEST(PtyLayout, FourteenCharacterItemThenSeparatorPutsTheNextItemAtColumn29) {
     PtyProgram program(dialogue({"text= PET (mm/d) = ", "zone", "num=2.5", "nl"}));
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().row(1), " PET (mm/d) = " + std::string(14, ' ') + " 2.5");
 }
 
 TEST(PtyLayout, FourteenCharacterNumberAtColumn67LeavesAnEmptyLineAfterNewLine) {
     PtyProgram program(dialogue({"write=" + std::string(66, '.'), "num=-1.234567E-12", "nl", "text=after", "nl"}));
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().text(), std::string(66, '.') + "-1.234567E-12\n\nafter");
 }
 
 TEST(PtyLayout, NumberThatDoesNotFitStartsANewLine) {
     PtyProgram program(dialogue({"write=" + std::string(67, '.'), "num=-1.234567E-12", "nl"}));
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().text(), std::string(67, '.') + "\n-1.234567E-12");
 }
 
 TEST(PtyLayout, TextLongerThanTheWidthIsWrittenAtOnceAndWraps) {
     const std::string longText(100, 'x');
     PtyProgram program(dialogue({"write=abc", "text=" + longText, "nl"}));
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().text(), "abc" + longText.substr(0, 77) + "\n" + longText.substr(77));
 }
 
@@ -113,7 +113,7 @@ TEST(PtyStart, FirstPromptGoesWhereTheCursorStoodAndZonesCountFromThere) {
     PtyOptions options;
     options.priorOutput = "$ ";
     PtyProgram program(dialogue({"text=AB", "zone", "text=C", "nl"}), options);
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     // Started in column 3: AB fills 3 and 4, the separator goes on to column 15.
     EXPECT_EQ(program.screen().row(1), "$ AB" + std::string(10, ' ') + "C");
 }
@@ -126,7 +126,7 @@ TEST(PtyStart, TerminalThatNeverAnswersThePositionQueryDoesNotStallTheStart) {
     // The console takes column 1: after AB it counts column 3 and writes 12 blanks.
     ASSERT_TRUE(program.waitForText("V", std::chrono::milliseconds{2000}));
     program.send("4\r");
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().text(), "$ AB" + std::string(12, ' ') + "V4\n 4");
 }
 
@@ -134,7 +134,7 @@ TEST(PtyStart, TheAnswerToThePositionQueryIsNeverTypedInput) {
     PtyProgram program(dialogue({"ask=V", "show", "nl"}));
     ASSERT_TRUE(program.waitForText("V"));
     program.send("\r");
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().text(), "V\n 0");
 }
 
@@ -145,7 +145,7 @@ TEST(PtyStart, CursorIsHiddenExceptWhileALineIsTypedAndShownAtTheEnd) {
     EXPECT_TRUE(program.screen().cursorVisible());
     EXPECT_NE(program.output().find("\x1b[?25l"), std::string::npos); // hidden before the prompt
     program.send("1\r");
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_TRUE(program.screen().cursorVisible());
     EXPECT_EQ(program.screen().text(), "AV1\nB");
     EXPECT_EQ(program.screen().cursorColumn(), 2);
@@ -161,7 +161,7 @@ TEST(PtyGlyphs, ControlCharactersTakeOneColumnEach) {
         program.send(std::string("\t\x03\x1a"
                                  "\xe9x\r",
                                  6));
-        EXPECT_TRUE(endedNormally(program.waitForExit()));
+        EXPECT_TRUE(exitedWithZero(program.waitForExit()));
         EXPECT_EQ(program.screen().row(1), utf8 ? "V\xe2\x97\x8b\xe2\x99\xa5\xe2\x86\x92\xce\x98x" : "V????x");
     }
 }
@@ -182,7 +182,7 @@ TEST_P(PtyFaultReport, WritesTheErrorLineAfterANewLineAndEnds) {
         ASSERT_TRUE(program.waitForText("V"));
         program.send(c.keys);
     }
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().text(), c.screen);
     // Nothing follows the last digit; the cursor stands right behind it, visible.
     const ScreenGrid& screen = program.screen();

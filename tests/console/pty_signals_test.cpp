@@ -1,13 +1,14 @@
 // The break key and the other signals: the program ends (or stops) with the terminal given
 // back exactly as it was found, the cursor visible.
 #include "dialogue_test_support.h"
+#include "process_state.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <string>
+#include <sys/wait.h>
 
 namespace penman::testing {
 namespace {
@@ -26,7 +27,7 @@ TEST_P(PtyBreak, EndsSilentlyWithTheTerminalRestored) {
     ASSERT_TRUE(program.waitForText("First12"));
     EXPECT_FALSE(sameTerminalSettings(program.terminalSettings(), program.settingsAtStart())) << "not in raw mode";
     GetParam().pressBreak(program);
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     // The partly typed line stays, no new line and no message follow it.
     EXPECT_EQ(program.screen().text(), "First12");
     EXPECT_EQ(program.screen().cursorColumn(), 8);
@@ -44,7 +45,7 @@ TEST(PtyBreak, CtrlCAndCtrlZAreOrdinaryCharacters) {
     PtyProgram program(dialogue({"ask=V", "text=done", "nl"}));
     ASSERT_TRUE(program.waitForText("V"));
     program.send("\x03\x1a\r");
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().text(), "V??\ndone");
 }
 
@@ -54,17 +55,8 @@ TEST(PtyBreak, BreakTypedAheadOfEnterIsTakenBeforeTheLineEnds) {
     // The quit key and Enter arrive together: the break is taken at the key wait, and the
     // Enter behind it is discarded with the other waiting keystrokes.
     program.send("1\x1c\r");
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().text().find("never"), std::string::npos);
-}
-
-// Whether the process is stopped now (its state in /proc is T).
-bool isStopped(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto afterName = line.rfind(')');
-    return afterName != std::string::npos && line.size() > afterName + 2 && line[afterName + 2] == 'T';
 }
 
 class PtyEndingSignal : public ::testing::TestWithParam<int> {};
@@ -91,7 +83,7 @@ TEST(PtyStop, StopGivesTheTerminalBackAndContinueTakesItAgain) {
     ASSERT_TRUE(program.waitForText("V4"));
     program.sendSignal(SIGTSTP);
     ASSERT_TRUE(program.waitUntil([&](const ScreenGrid& screen) {
-        return isStopped(program.pid()) && screen.cursorVisible() &&
+        return processState(program.pid()) == 'T' && screen.cursorVisible() &&
                sameTerminalSettings(program.terminalSettings(), program.settingsAtStart());
     }));
     program.sendSignal(SIGCONT);
@@ -99,7 +91,7 @@ TEST(PtyStop, StopGivesTheTerminalBackAndContinueTakesItAgain) {
         return !sameTerminalSettings(program.terminalSettings(), program.settingsAtStart()) && screen.cursorVisible();
     }));
     program.send("2\r");
-    EXPECT_TRUE(endedNormally(program.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().text(), "V42\n 42");
     EXPECT_TRUE(sameTerminalSettings(program.terminalSettings(), program.settingsAtStart()));
 }

@@ -1,14 +1,11 @@
 #include "program_run.h"
 
-#include <sys/wait.h>
+#include "transcript_text.h"
 
 namespace penman::testing {
 
 ProgramRun runThroughPipe(const std::string& program, const std::vector<std::string>& lines) {
-    std::string input;
-    for (const auto& line : lines)
-        input += line + "\n";
-    const PipedResult result = runPiped({program}, input);
+    const PipedResult result = runPiped({program}, keystrokes(lines, "\n"));
     return {result.output, result.timedOut ? std::nullopt : std::optional<int>(result.status)};
 }
 
@@ -17,13 +14,8 @@ ProgramRun runOnTerminal(const std::string& program, const std::vector<std::stri
     std::size_t promptsSeen = 0;
     for (const auto& line : lines) {
         // Wait for the next prompt: every prompt begins with "Enter ".
-        const bool prompted = run.waitUntil([&](const ScreenGrid& screen) {
-            std::size_t count = 0;
-            const std::string text = screen.transcript();
-            for (auto at = text.find("Enter "); at != std::string::npos; at = text.find("Enter ", at + 1))
-                ++count;
-            return count > promptsSeen;
-        });
+        const bool prompted = run.waitUntil(
+            [&](const ScreenGrid& screen) { return occurrences(screen.transcript(), "Enter ") > promptsSeen; });
         if (!prompted)
             break;
         ++promptsSeen;
@@ -31,32 +23,6 @@ ProgramRun runOnTerminal(const std::string& program, const std::vector<std::stri
     }
     const auto status = run.waitForExit();
     return {run.screen().transcript(), status};
-}
-
-std::string asScreen(const std::string& transcript) {
-    std::string screen, line;
-    auto flush = [&] {
-        while (!line.empty() && line.back() == ' ')
-            line.pop_back();
-        screen += line;
-        line.clear();
-    };
-    for (char c : transcript) {
-        if (c == '\n') {
-            flush();
-            screen += '\n';
-        } else {
-            line += c;
-        }
-    }
-    flush();
-    while (!screen.empty() && screen.back() == '\n')
-        screen.pop_back();
-    return screen;
-}
-
-bool exitedWithZero(const std::optional<int>& status) {
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
 std::string dialogue(const std::vector<std::string>& prompts, const std::vector<std::string>& typed) {
@@ -73,8 +39,8 @@ void expectTranscripts(const std::string& program, const std::vector<std::string
         // Pipes carry every byte; a screen drops trailing blanks.
         std::string seen = result.transcript, expected = dialogue(prompts, c.typed) + c.afterDialogue;
         if (onTerminal) {
-            seen = asScreen(seen);
-            expected = asScreen(expected);
+            seen = screenText(seen);
+            expected = screenText(expected);
         }
         if (c.onlyTheBeginning)
             seen = seen.substr(0, expected.size());

@@ -25,17 +25,10 @@ ProgramRun runThroughPipe(const std::string& program, const std::vector<std::str
 // prompt begins with "Enter "), followed by Enter.
 ProgramRun runOnTerminal(const std::string& program, const std::vector<std::string>& lines);
 
-// A transcript as a screen shows it: the trailing blanks of each line and trailing empty
-// lines dropped.
-std::string asScreen(const std::string& transcript);
-
 // The name of a test that runs once through pipes (false) and once on a terminal (true).
 inline std::string pipeOrTerminal(const ::testing::TestParamInfo<bool>& onTerminal) {
     return onTerminal.param ? "Terminal" : "Pipe";
 }
-
-// Whether a wait status is a normal exit with status 0.
-bool exitedWithZero(const std::optional<int>& status);
 
 // The prompts, each followed by what was typed at it and a new line.
 std::string dialogue(const std::vector<std::string>& prompts, const std::vector<std::string>& typed);

@@ -1,5 +1,5 @@
-// Running a command the way CI does: no terminal, standard input empty (/dev/null), standard
-// output and standard error collected apart, bounded by a time limit.
+// Running a command the way CI does: no terminal, standard input empty, standard output and
+// standard error collected apart, bounded by a time limit (a piped run with no input).
 //
 //   const CommandResult result = runCommand({"dpkg-deb", "-c", debFile});
 //   EXPECT_EQ(result.exitStatus, 0) << result.err;

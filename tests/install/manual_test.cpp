@@ -54,7 +54,7 @@ std::string programPath(const std::string& name) {
 std::vector<std::string> runWithAnswers(const std::string& name, const std::string& answers) {
     const testing::PipedResult run = testing::runPiped({programPath(name)}, answers);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+    EXPECT_TRUE(testing::exitedWithZero(run.status));
     return linesOf(run.output);
 }
 

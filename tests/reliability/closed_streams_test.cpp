@@ -2,13 +2,18 @@
 // after typed characters) or closed altogether, and standard output closed, gone while the
 // program runs, or a full pipe whose reader goes away. The program ends quietly with
 // status 0: no crash, no message on standard error, and no spinning while it waits.
+#include "child_process.h"
 #include "piped_run.h"
+#include "process_state.h"
 #include "reliability_support.h"
+#include "transcript_text.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -21,25 +26,6 @@ using namespace std::chrono_literals;
 
 constexpr auto BOUND = 10000ms;
 
-class ClosedStreams : public ::testing::TestWithParam<const ProgramUnderTest*> {
-protected:
-    const ProgramUnderTest& program() const { return *GetParam(); }
-    // The answers of the first `count` prompts, each ended by LF.
-    std::string firstAnswers(std::size_t count) const {
-        std::string input;
-        for (std::size_t i = 0; i < count; ++i)
-            input += program().answers[i] + "\n";
-        return input;
-    }
-};
-
-std::size_t promptCount(const std::string& transcript) {
-    std::size_t count = 0;
-    for (auto at = transcript.find("Enter "); at != std::string::npos; at = transcript.find("Enter ", at + 1))
-        ++count;
-    return count;
-}
-
 std::string readAll(int fd) {
     std::string text;
     char bytes[4096];
@@ -48,11 +34,50 @@ std::string readAll(int fd) {
     return text;
 }
 
+class ClosedStreams : public ::testing::TestWithParam<const ProgramUnderTest*> {
+protected:
+    const ProgramUnderTest& program() const { return *GetParam(); }
+    // The answers of the first `count` prompts, each ended by LF.
+    std::string firstAnswers(std::size_t count) const {
+        const auto& answers = program().answers;
+        return keystrokes({answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(count)}, "\n");
+    }
+    // Writes all five answers into the program's input pipe and closes it.
+    void answerAll(int input) const {
+        const std::string answers = firstAnswers(5);
+        ASSERT_EQ(write(input, answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+        close(input);
+    }
+
+    struct Ending {
+        std::optional<int> status;
+        std::string messages; // what came on standard error
+    };
+    // Runs the program on all five answers with `output` as its standard output (-1: closed;
+    // the descriptor is closed here once the program has it) and a pipe for its errors.
+    void runAnsweredWithOutput(int output, Ending& ending) const {
+        int input[2], error[2];
+        ASSERT_EQ(pipe(input), 0);
+        ASSERT_EQ(pipe(error), 0);
+        const pid_t pid = startWithStreams({program().path}, input[0], output, error[1]);
+        close(input[0]);
+        if (output >= 0)
+            close(output);
+        close(error[1]);
+        ASSERT_NO_FATAL_FAILURE(answerAll(input[1]));
+        ending.status = waitForEnd(pid, BOUND);
+        ending.messages = readAll(error[0]);
+        close(error[0]);
+    }
+};
+
+std::size_t promptCount(const std::string& transcript) { return occurrences(transcript, "Enter "); }
+
 TEST_P(ClosedStreams, InputEndingOnAnEmptyLineEndsTheRunAtThatPrompt) {
     for (std::size_t answered = 0; answered < 5; ++answered) {
         const PipedResult result = runPiped({program().path}, firstAnswers(answered), BOUND);
         ASSERT_FALSE(result.timedOut) << answered << " answers";
-        EXPECT_TRUE(exitedNormally(result.status)) << answered << " answers";
+        EXPECT_TRUE(exitedWithZero(result.status)) << answered << " answers";
         // The prompt that met the end is the last thing written: no message, no new line.
         EXPECT_EQ(promptCount(result.output), answered + 1) << result.output;
         EXPECT_EQ(result.output.back(), ' ') << result.output;
@@ -64,7 +89,7 @@ TEST_P(ClosedStreams, InputEndingAfterTypedCharactersEndsThatLineAsEnterDoes) {
         const std::string input = firstAnswers(answered) + program().answers[answered];
         const PipedResult result = runPiped({program().path}, input, BOUND);
         ASSERT_FALSE(result.timedOut) << answered << " answers";
-        EXPECT_TRUE(exitedNormally(result.status)) << answered << " answers";
+        EXPECT_TRUE(exitedWithZero(result.status)) << answered << " answers";
         // That line is taken; the next prompt meets the end (after the fifth: the results).
         if (answered < 4) {
             EXPECT_EQ(promptCount(result.output), answered + 2) << result.output;
@@ -77,52 +102,32 @@ TEST_P(ClosedStreams, InputEndingAfterTypedCharactersEndsThatLineAsEnterDoes) {
 TEST_P(ClosedStreams, ClosedInputDescriptorEndsTheRun) {
     int output[2];
     ASSERT_EQ(pipe(output), 0);
-    const pid_t pid = startWithStreams(program().path, -1, output[1], output[1]);
+    const pid_t pid = startWithStreams({program().path}, -1, output[1], output[1]);
     close(output[1]);
     const auto status = waitForEnd(pid, BOUND);
     const std::string written = readAll(output[0]);
     close(output[0]);
     ASSERT_TRUE(status.has_value()) << "still waiting after 10 s with its input closed; wrote: " << written;
-    EXPECT_TRUE(exitedNormally(status));
+    EXPECT_TRUE(exitedWithZero(status));
 }
 
 TEST_P(ClosedStreams, ClosedOutputDescriptorEndsQuietly) {
-    int input[2], error[2];
-    ASSERT_EQ(pipe(input), 0);
-    ASSERT_EQ(pipe(error), 0);
-    const pid_t pid = startWithStreams(program().path, input[0], -1, error[1]);
-    close(input[0]);
-    close(error[1]);
-    const std::string answers = firstAnswers(5);
-    ASSERT_EQ(write(input[1], answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
-    close(input[1]);
-    const auto status = waitForEnd(pid, BOUND);
-    const std::string messages = readAll(error[0]);
-    close(error[0]);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(exitedNormally(status));
-    EXPECT_EQ(messages, "");
+    Ending ending;
+    ASSERT_NO_FATAL_FAILURE(runAnsweredWithOutput(-1, ending));
+    ASSERT_TRUE(ending.status.has_value());
+    EXPECT_TRUE(exitedWithZero(ending.status));
+    EXPECT_EQ(ending.messages, "");
 }
 
 TEST_P(ClosedStreams, OutputPipeWithoutReaderEndsQuietly) {
-    int input[2], output[2], error[2];
-    ASSERT_EQ(pipe(input), 0);
+    int output[2];
     ASSERT_EQ(pipe(output), 0);
-    ASSERT_EQ(pipe(error), 0);
     close(output[0]); // every write meets EPIPE (and SIGPIPE)
-    const pid_t pid = startWithStreams(program().path, input[0], output[1], error[1]);
-    close(input[0]);
-    close(output[1]);
-    close(error[1]);
-    const std::string answers = firstAnswers(5);
-    ASSERT_EQ(write(input[1], answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
-    close(input[1]);
-    const auto status = waitForEnd(pid, BOUND);
-    const std::string messages = readAll(error[0]);
-    close(error[0]);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(exitedNormally(status)) << "wait status " << *status;
-    EXPECT_EQ(messages, "");
+    Ending ending;
+    ASSERT_NO_FATAL_FAILURE(runAnsweredWithOutput(output[1], ending));
+    ASSERT_TRUE(ending.status.has_value());
+    EXPECT_TRUE(exitedWithZero(ending.status)) << "wait status " << *ending.status;
+    EXPECT_EQ(ending.messages, "");
 }
 
 TEST_P(ClosedStreams, FullOutputPipeWaitsWithoutSpinningAndEndsWhenTheReaderGoes) {
@@ -136,12 +141,10 @@ TEST_P(ClosedStreams, FullOutputPipeWaitsWithoutSpinningAndEndsWhenTheReaderGoes
     while (write(output[1], filler.data(), filler.size()) > 0) {
     }
     fcntl(output[1], F_SETFL, fcntl(output[1], F_GETFL) & ~O_NONBLOCK);
-    const pid_t pid = startWithStreams(program().path, input[0], output[1], output[1]);
+    const pid_t pid = startWithStreams({program().path}, input[0], output[1], output[1]);
     close(input[0]);
     close(output[1]);
-    const std::string answers = firstAnswers(5);
-    ASSERT_EQ(write(input[1], answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
-    close(input[1]);
+    ASSERT_NO_FATAL_FAILURE(answerAll(input[1]));
 
     // Blocked in its write: asleep, using no processor time while it waits.
     std::this_thread::sleep_for(300ms);
@@ -153,7 +156,7 @@ TEST_P(ClosedStreams, FullOutputPipeWaitsWithoutSpinningAndEndsWhenTheReaderGoes
     close(output[0]); // the reader goes away: EPIPE
     const auto status = waitForEnd(pid, BOUND);
     ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(exitedNormally(status)) << "wait status " << *status;
+    EXPECT_TRUE(exitedWithZero(status)) << "wait status " << *status;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ClosedStreams, ::testing::Values(&programsUnderTest()[0], &programsUnderTest()[1]),

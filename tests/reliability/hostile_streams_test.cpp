@@ -5,6 +5,7 @@
 // exits with status 0. Through a pipe every output line also stays within the 80 columns
 // of a screen, whatever was typed.
 #include "piped_run.h"
+#include "process_state.h"
 #include "pty_driver.h"
 #include "reliability_support.h"
 
@@ -110,7 +111,7 @@ class HostileStream : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileStream, ThroughAPipe) {
     const PipedResult result = runPiped({GetParam().program->path}, GetParam().stream.bytes, 10000ms);
     ASSERT_FALSE(result.timedOut) << "still running after 10 s";
-    EXPECT_TRUE(exitedNormally(result.status)) << "wait status " << result.status;
+    EXPECT_TRUE(exitedWithZero(result.status)) << "wait status " << result.status;
     expectAtMostOneErrorLineAtTheEnd(result.output);
     std::istringstream lines(result.output);
     for (std::string line; std::getline(lines, line);)
@@ -133,7 +134,7 @@ TEST_P(HostileStream, OnATerminal) {
     }
     const auto status = run.waitForExit(10000ms);
     ASSERT_TRUE(status.has_value()) << "still running after 10 s";
-    EXPECT_TRUE(exitedNormally(status)) << "wait status " << *status;
+    EXPECT_TRUE(exitedWithZero(status)) << "wait status " << *status;
     expectAtMostOneErrorLineAtTheEnd(run.screen().transcript());
     EXPECT_TRUE(sameTerminalSettings(run.terminalSettings(), run.settingsAtStart()));
     EXPECT_TRUE(run.screen().cursorVisible());

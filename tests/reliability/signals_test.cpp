@@ -6,8 +6,11 @@
 //   SIGTERM, SIGHUP   the terminal is given back, then the program ends by that signal
 //   SIGTSTP, SIGCONT  stopped with the terminal given back; raw again on continuing, and the
 //                     run goes on to its normal end
+#include "child_process.h"
+#include "process_state.h"
 #include "pty_driver.h"
 #include "reliability_support.h"
+#include "transcript_text.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +32,7 @@ struct SignalCase {
     Moment moment;
 };
 
-std::string allAnswers(const ProgramUnderTest& program) {
-    std::string keys;
-    for (const auto& answer : program.answers)
-        keys += answer + "\r";
-    return keys;
-}
+std::string allAnswers(const ProgramUnderTest& program) { return keystrokes(program.answers, "\r"); }
 
 void expectTerminalGivenBack(const PtyProgram& run) {
     EXPECT_TRUE(sameTerminalSettings(run.terminalSettings(), run.settingsAtStart()));
@@ -65,7 +63,7 @@ class StopSignal : public ProgramSignal {};
 TEST_P(BreakSignal, EndsTheRunSilentlyWithStatusZero) {
     PtyProgram run({GetParam().program->path});
     startAndReach(run);
-    EXPECT_TRUE(exitedNormally(run.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(run.waitForExit()));
     expectTerminalGivenBack(run);
     const std::string screen = run.screen().text();
     EXPECT_EQ(errorLineCount(screen), 0) << screen;
@@ -83,7 +81,7 @@ TEST_P(EndingSignal, GivesTheTerminalBackThenEndsTheProgramByTheSignal) {
     if (GetParam().moment == Moment::AtPrompt) {
         EXPECT_TRUE(endedBySignal);
     } else { // the run may have reached its normal end before the signal came
-        EXPECT_TRUE(endedBySignal || exitedNormally(status));
+        EXPECT_TRUE(endedBySignal || exitedWithZero(status));
     }
     expectTerminalGivenBack(run);
 }
@@ -108,7 +106,7 @@ TEST_P(StopSignal, GivesTheTerminalBackAndContinueResumesTheRun) {
         rest.erase(0, 1); // the "2" already typed is the first answer's first character
         run.send(rest);
     }
-    EXPECT_TRUE(exitedNormally(run.waitForExit()));
+    EXPECT_TRUE(exitedWithZero(run.waitForExit()));
     expectTerminalGivenBack(run);
     EXPECT_NE(run.screen().transcript().find("PET (mm/d) ="), std::string::npos) << run.screen().transcript();
 }
@@ -127,7 +125,7 @@ TEST(SignalsWhileEnding, InterruptKeysTypedAsTheProgramEndsLeaveStatusZero) {
             for (int sent = 0; sent < 4000 && (sent % 8 != 0 || processRunning(pid)); ++sent)
                 pty.send("\x03\x1c\x1a");
             const auto status = pty.waitForExit(2000ms);
-            ASSERT_TRUE(exitedNormally(status)) << program.name << " run " << run << ": "
+            ASSERT_TRUE(exitedWithZero(status)) << program.name << " run " << run << ": "
                                                 << (status ? "wait status " + std::to_string(*status) : "stopped");
             expectTerminalGivenBack(pty);
         }

@@ -1,8 +1,14 @@
 #include "child_process.h"
 
+#include "deadline.h"
+
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace penman::testing {
@@ -25,8 +31,48 @@ void executeProgram(const std::vector<std::string>& argv, const std::vector<std:
     for (const auto& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    execv(args[0], args.data());
+    execvp(args[0], args.data());
+    std::perror(args[0]);
     _exit(127);
+}
+
+pid_t startWithStreams(const std::vector<std::string>& argv, int input, int output, int error) {
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    setsid(); // no controlling terminal
+    // Out of the way first, so that moving one onto a standard number cannot close another.
+    const int kept[3] = {input < 0 ? -1 : fcntl(input, F_DUPFD, 10), output < 0 ? -1 : fcntl(output, F_DUPFD, 10),
+                         error < 0 ? -1 : fcntl(error, F_DUPFD, 10)};
+    for (int fd = 0; fd < 3; ++fd) {
+        if (kept[fd] < 0) {
+            close(fd);
+            continue;
+        }
+        dup2(kept[fd], fd);
+        close(kept[fd]);
+    }
+    for (int fd = 3; fd < 1024; ++fd)
+        close(fd);
+    resetSignalsForProgram();
+    executeProgram(argv, {});
+}
+
+std::optional<int> waitForEnd(pid_t pid, std::chrono::milliseconds timeout) {
+    const Deadline deadline(timeout);
+    int status = 0;
+    while (!deadline.passed()) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
+bool exitedWithZero(const std::optional<int>& status) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
 } // namespace penman::testing

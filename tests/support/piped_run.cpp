@@ -1,6 +1,6 @@
 #include "piped_run.h"
 
-#include "child_process.h"
+#include "deadline.h"
 
 #include <cerrno>
 #include <csignal>
@@ -12,31 +12,20 @@
 
 namespace penman::testing {
 
-namespace {
-using Clock = std::chrono::steady_clock;
-}
-
-PipedResult runPiped(const std::vector<std::string>& argv, const std::string& input,
-                     std::chrono::milliseconds timeout) {
+PipedResult runPiped(const std::vector<std::string>& argv, const std::string& input, std::chrono::milliseconds timeout,
+                     StandardError error) {
     int toChild[2];
     int fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0)
+    int errorFromChild[2] = {-1, -1};
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0 || (error == StandardError::Apart && pipe(errorFromChild) != 0))
         throw std::runtime_error("pipe failed");
-    const pid_t child = fork();
+    const pid_t child = startWithStreams(argv, toChild[0], fromChild[1],
+                                         error == StandardError::Apart ? errorFromChild[1] : fromChild[1]);
     if (child < 0)
         throw std::runtime_error("fork failed");
-    if (child == 0) {
-        setsid(); // no controlling terminal: the program sees none anywhere
-        dup2(toChild[0], STDIN_FILENO);
-        dup2(fromChild[1], STDOUT_FILENO);
-        dup2(fromChild[1], STDERR_FILENO);
-        for (const int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+    for (const int fd : {toChild[0], fromChild[1], errorFromChild[1]})
+        if (fd >= 0)
             close(fd);
-        resetSignalsForProgram();
-        executeProgram(argv, {});
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
     fcntl(toChild[1], F_SETFL, fcntl(toChild[1], F_GETFL) | O_NONBLOCK);
     // Our own writes to a pipe the child closed must not kill the test.
     struct sigaction ignore {};
@@ -45,31 +34,40 @@ PipedResult runPiped(const std::vector<std::string>& argv, const std::string& in
     sigaction(SIGPIPE, &ignore, &previous);
 
     PipedResult result;
+    // The streams read until the child closes them, and where their bytes go.
+    struct Reading {
+        int fd;
+        std::string* text;
+    };
+    Reading readings[2] = {{fromChild[0], &result.output}, {errorFromChild[0], &result.error}};
     std::size_t sent = 0;
     int writeEnd = toChild[1];
     if (input.empty()) {
         close(writeEnd);
         writeEnd = -1;
     }
-    const auto deadline = Clock::now() + timeout;
-    bool outputOpen = true;
-    while (outputOpen) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
+    const Deadline deadline(timeout);
+    while (readings[0].fd >= 0 || readings[1].fd >= 0) {
+        if (deadline.passed()) {
             result.timedOut = true;
             break;
         }
-        struct pollfd watched[2] = {{fromChild[0], POLLIN, 0}, {writeEnd, POLLOUT, 0}};
-        poll(watched, writeEnd >= 0 ? 2 : 1, static_cast<int>(left));
-        if (watched[0].revents & (POLLIN | POLLHUP)) {
+        // A negative descriptor is left out by poll.
+        struct pollfd watched[3] = {{readings[0].fd, POLLIN, 0}, {readings[1].fd, POLLIN, 0}, {writeEnd, POLLOUT, 0}};
+        poll(watched, 3, deadline.remainingMs());
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (readings[i].fd < 0 || !(watched[i].revents & (POLLIN | POLLHUP)))
+                continue;
             char bytes[4096];
-            const ssize_t count = read(fromChild[0], bytes, sizeof bytes);
-            if (count > 0)
-                result.output.append(bytes, static_cast<std::size_t>(count));
-            else if (count == 0 || errno != EINTR)
-                outputOpen = false;
+            const ssize_t count = read(readings[i].fd, bytes, sizeof bytes);
+            if (count > 0) {
+                readings[i].text->append(bytes, static_cast<std::size_t>(count));
+            } else if (count == 0 || errno != EINTR) {
+                close(readings[i].fd);
+                readings[i].fd = -1;
+            }
         }
-        if (writeEnd >= 0 && (watched[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+        if (writeEnd >= 0 && (watched[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
             const ssize_t count = write(writeEnd, input.data() + sent, input.size() - sent);
             if (count > 0)
                 sent += static_cast<std::size_t>(count);
@@ -79,9 +77,9 @@ PipedResult runPiped(const std::vector<std::string>& argv, const std::string& in
             }
         }
     }
-    if (writeEnd >= 0)
-        close(writeEnd);
-    close(fromChild[0]);
+    for (const int fd : {writeEnd, readings[0].fd, readings[1].fd})
+        if (fd >= 0)
+            close(fd);
     if (result.timedOut)
         kill(child, SIGKILL);
     waitpid(child, &result.status, 0);

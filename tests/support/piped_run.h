@@ -2,11 +2,14 @@
 // gives it `input` as its keystrokes, closes its input and collects everything it writes.
 //
 //   const PipedResult result = runPiped({"/path/to/program"}, "12\n3\n");
-//   EXPECT_TRUE(WIFEXITED(result.status));
+//   EXPECT_TRUE(exitedWithZero(result.status));
 //
-// Standard error goes to the same pipe as standard output. Bounded by `timeout`: a program
-// still running then is killed and `timedOut` is set.
+// Standard error goes to the same pipe as standard output, or to a pipe of its own with
+// StandardError::Apart. Bounded by `timeout`: a program still running then is killed and
+// `timedOut` is set.
 #pragma once
+
+#include "child_process.h"
 
 #include <chrono>
 #include <string>
@@ -14,13 +17,17 @@
 
 namespace penman::testing {
 
+enum class StandardError { WithOutput, Apart };
+
 struct PipedResult {
     std::string output;
-    int status = 0; // the wait status
+    std::string error; // standard error, when it was kept apart
+    int status = 0;    // the wait status
     bool timedOut = false;
 };
 
 PipedResult runPiped(const std::vector<std::string>& argv, const std::string& input,
-                     std::chrono::milliseconds timeout = std::chrono::milliseconds{5000});
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds{5000},
+                     StandardError error = StandardError::WithOutput);
 
 } // namespace penman::testing

@@ -1,6 +1,7 @@
 #include "pty_driver.h"
 
 #include "child_process.h"
+#include "deadline.h"
 
 #include <cerrno>
 #include <csignal>
@@ -16,13 +17,6 @@
 namespace penman::testing {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int remainingMs(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
 
 // The settings of a fresh terminal in cooked mode, as a login shell leaves them.
 termios cookedSettings(int fd) {
@@ -178,9 +172,9 @@ bool PtyProgram::pump(Duration timeout) {
 }
 
 bool PtyProgram::waitUntil(const std::function<bool(const ScreenGrid&)>& condition, Duration timeout) {
-    const auto deadline = Clock::now() + timeout;
+    const Deadline deadline(timeout);
     while (!condition(screen_)) {
-        const int left = remainingMs(deadline);
+        const int left = deadline.remainingMs();
         if (left == 0)
             return false;
         pump(Duration{std::min(left, 50)});
@@ -194,13 +188,13 @@ bool PtyProgram::waitForText(std::string_view text, Duration timeout) {
 }
 
 void PtyProgram::settle(Duration quiet, Duration timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (remainingMs(deadline) > 0 && pump(std::min(quiet, Duration{remainingMs(deadline)}))) {
+    const Deadline deadline(timeout);
+    while (deadline.remainingMs() > 0 && pump(std::min(quiet, Duration{deadline.remainingMs()}))) {
     }
 }
 
 std::optional<int> PtyProgram::waitForExit(Duration timeout) {
-    const auto deadline = Clock::now() + timeout;
+    const Deadline deadline(timeout);
     while (!exitStatus_) {
         int status = 0;
         const pid_t ended = waitpid(leader_, &status, WNOHANG);
@@ -208,7 +202,7 @@ std::optional<int> PtyProgram::waitForExit(Duration timeout) {
             exitStatus_ = status;
             break;
         }
-        const int left = remainingMs(deadline);
+        const int left = deadline.remainingMs();
         if (left == 0) {
             if (child_ > 0)
                 kill(child_, SIGKILL);

@@ -1,5 +1,7 @@
 #include "screen_grid.h"
 
+#include "transcript_text.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -13,18 +15,6 @@ std::string trimmedRight(const std::vector<std::string>& cells) {
         text += cell;
     const auto end = text.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
-std::string joinWithoutTrailingEmptyRows(std::vector<std::string> lines) {
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += '\n';
-        text += lines[i];
-    }
-    return text;
 }
 
 } // namespace
@@ -208,17 +198,17 @@ void ScreenGrid::csi(char finalByte, const std::string& parameters) {
 std::string ScreenGrid::row(int row) const { return trimmedRight(cells_.at(static_cast<std::size_t>(row - 1))); }
 
 std::string ScreenGrid::text() const {
-    std::vector<std::string> lines;
+    std::string rows;
     for (int r = 1; r <= rows_; ++r)
-        lines.push_back(row(r));
-    return joinWithoutTrailingEmptyRows(lines);
+        rows += row(r) + "\n";
+    return screenText(rows);
 }
 
 std::string ScreenGrid::transcript() const {
-    std::vector<std::string> lines = history_;
-    for (int r = 1; r <= rows_; ++r)
-        lines.push_back(row(r));
-    return joinWithoutTrailingEmptyRows(lines);
+    std::string lines;
+    for (const auto& line : history_)
+        lines += line + "\n";
+    return screenText(lines + text());
 }
 
 std::vector<std::pair<int, int>> ScreenGrid::takePositionQueries() { return std::exchange(positionQueries_, {}); }

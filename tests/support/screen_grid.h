@@ -25,8 +25,6 @@ public:
 
     void feed(std::string_view bytes);
 
-    int columns() const { return columns_; }
-    int rows() const { return rows_; }
     // One row of the screen, trailing blanks dropped.
     std::string row(int row) const;
     // The screen rows joined by '\n', trailing blanks of each row and trailing empty rows

@@ -1,7 +1,10 @@
 #include "tmux_session.h"
 
+#include "deadline.h"
+#include "piped_run.h"
+#include "transcript_text.h"
+
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -12,41 +15,14 @@ namespace penman::testing {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Runs tmux with these arguments (no shell in between) and returns what it printed.
 std::string runTmux(const std::vector<std::string>& arguments, int* exitStatus = nullptr) {
-    int output[2];
-    if (pipe(output) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        const int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        close(output[0]);
-        close(output[1]);
-        std::vector<char*> args;
-        args.push_back(const_cast<char*>("tmux"));
-        for (const auto& argument : arguments)
-            args.push_back(const_cast<char*>(argument.c_str()));
-        args.push_back(nullptr);
-        execvp("tmux", args.data());
-        _exit(127);
-    }
-    close(output[1]);
-    std::string text;
-    char bytes[4096];
-    ssize_t count;
-    while ((count = read(output[0], bytes, sizeof bytes)) > 0)
-        text.append(bytes, static_cast<std::size_t>(count));
-    close(output[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    std::vector<std::string> argv{"tmux"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const PipedResult run = runPiped(argv, "", std::chrono::seconds{10}, StandardError::Apart);
     if (exitStatus != nullptr)
-        *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return text;
+        *exitStatus = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+    return run.output;
 }
 
 std::string quotedForShell(const std::string& word) {
@@ -66,7 +42,7 @@ bool TmuxSession::available() {
 
 TmuxSession::TmuxSession(const std::vector<std::string>& argv, int columns, int rows)
     : socket_("penman-test-" + std::to_string(getpid()) + "-" +
-              std::to_string(Clock::now().time_since_epoch().count())),
+              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())),
       configFile_("/tmp/" + socket_ + ".conf"), statusFile_("/tmp/" + socket_ + ".status") {
     std::ofstream(configFile_) << "set -g status off\nset -g history-limit 1000\n";
     std::string command = "env -u LANG -u LC_ALL -u LC_CTYPE";
@@ -96,18 +72,7 @@ void TmuxSession::sendLiteral(std::string_view text) { run({"send-keys", "-l", s
 
 void TmuxSession::sendKey(std::string_view name) { run({"send-keys", std::string(name)}); }
 
-std::vector<std::string> TmuxSession::capture() const {
-    std::istringstream text(run({"capture-pane", "-p"}));
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(text, line)) {
-        const auto end = line.find_last_not_of(' ');
-        lines.push_back(end == std::string::npos ? std::string() : line.substr(0, end + 1));
-    }
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
-}
+std::vector<std::string> TmuxSession::capture() const { return screenLines(run({"capture-pane", "-p"})); }
 
 std::pair<int, int> TmuxSession::cursor() const {
     std::istringstream text(run({"display-message", "-p", "#{cursor_x} #{cursor_y}"}));
@@ -118,25 +83,25 @@ std::pair<int, int> TmuxSession::cursor() const {
 }
 
 bool TmuxSession::waitForText(std::string_view text, Duration timeout) const {
-    const auto deadline = Clock::now() + timeout;
+    const Deadline deadline(timeout);
     for (;;) {
         for (const auto& line : capture())
             if (line.find(text) != std::string::npos)
                 return true;
-        if (Clock::now() >= deadline)
+        if (deadline.passed())
             return false;
         std::this_thread::sleep_for(Duration{20});
     }
 }
 
 std::optional<int> TmuxSession::waitForExit(Duration timeout) const {
-    const auto deadline = Clock::now() + timeout;
+    const Deadline deadline(timeout);
     for (;;) {
         std::ifstream file(statusFile_);
         std::string line;
         if (std::getline(file, line) && !file.eof()) // the whole line, its newline included
             return std::stoi(line);
-        if (Clock::now() >= deadline)
+        if (deadline.passed())
             return std::nullopt;
         std::this_thread::sleep_for(Duration{20});
     }

@@ -1,0 +1,45 @@
+#include "process_state.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace penman::testing {
+
+namespace {
+
+// The fields of /proc/pid/stat after the command name, which may itself hold blanks.
+std::vector<std::string> statFields(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto afterName = line.rfind(')');
+    std::vector<std::string> fields;
+    if (afterName == std::string::npos)
+        return fields;
+    std::istringstream rest(line.substr(afterName + 1));
+    for (std::string field; rest >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+} // namespace
+
+char processState(pid_t pid) {
+    const auto fields = statFields(pid);
+    return fields.empty() ? 0 : fields[0][0];
+}
+
+bool processRunning(pid_t pid) {
+    const char state = processState(pid);
+    return state != 0 && state != 'Z' && state != 'X';
+}
+
+long processorTicks(pid_t pid) {
+    // utime and stime are fields 14 and 15 of the whole line, 12 and 13 after the name.
+    const auto fields = statFields(pid);
+    return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : 0;
+}
+
+} // namespace penman::testing
