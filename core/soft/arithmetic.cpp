@@ -7,10 +7,6 @@ using namespace internal;
 
 namespace {
 
-bool isInvalidOperand(const Operand& o) {
-    return o.kind == OperandKind::SignallingNaN || o.kind == OperandKind::Unsupported;
-}
-
 // The exact sum of two finite non-zero operands, rounded once. The larger magnitude sits
 // with 63 spare bits below its last one; the smaller is aligned to it, and what falls out
 // of the window is kept as a set last bit, which lies far below any rounding position and
@@ -37,9 +33,8 @@ Extended addFinite(Operand x, Operand y) {
 }
 
 Extended add(Extended a, Extended b, bool negateB) {
-    Extended nan;
-    if (takeNaN(a, b, OperationKind::Arithmetic, nan))
-        return nan;
+    if (const auto nan = nanResult(a, b))
+        return *nan;
     Operand x = decode(a);
     Operand y = decode(b);
     y.negative = y.negative != negateB;
@@ -64,11 +59,9 @@ Extended operator+(Extended a, Extended b) { return add(a, b, false); }
 Extended operator-(Extended a, Extended b) { return add(a, b, true); }
 
 Extended operator*(Extended a, Extended b) {
-    Extended nan;
-    if (takeNaN(a, b, OperationKind::Arithmetic, nan))
-        return nan;
-    const Operand x = decode(a);
-    const Operand y = decode(b);
+    if (const auto nan = nanResult(a, b))
+        return *nan;
+    const Operand x = decode(a), y = decode(b);
     const bool negative = x.negative != y.negative;
     const bool zeroOperand = x.kind == OperandKind::Zero || y.kind == OperandKind::Zero;
     if (x.kind == OperandKind::Infinite || y.kind == OperandKind::Infinite) {
@@ -82,11 +75,9 @@ Extended operator*(Extended a, Extended b) {
 }
 
 Extended operator/(Extended a, Extended b) {
-    Extended nan;
-    if (takeNaN(a, b, OperationKind::Division, nan))
-        return nan;
-    const Operand x = decode(a);
-    const Operand y = decode(b);
+    if (const auto nan = nanResult(a, b, OperationKind::Division))
+        return *nan;
+    const Operand x = decode(a), y = decode(b);
     const bool negative = x.negative != y.negative;
     if (x.kind == OperandKind::Infinite) {
         if (y.kind == OperandKind::Infinite)
@@ -122,9 +113,8 @@ Extended operator/(Extended a, Extended b) {
 }
 
 Ordering compare(Extended a, Extended b) {
-    const Operand x = decode(a);
-    const Operand y = decode(b);
-    auto unordered = [](const Operand& o) { return isInvalidOperand(o) || o.kind == OperandKind::QuietNaN; };
+    const Operand x = decode(a), y = decode(b);
+    auto unordered = [](const Operand& o) { return o.isNaN() || o.kind == OperandKind::Unsupported; };
     if (unordered(x) || unordered(y)) {
         signalEvent(EVENT_INVALID);
         return Ordering::Less; // as the unit's flags read for an unordered pair

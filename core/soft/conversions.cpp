@@ -2,6 +2,8 @@
 // store to a Single.
 #include "soft_internal.h"
 
+#include <algorithm>
+
 namespace penman::soft {
 
 using namespace internal;
@@ -11,16 +13,17 @@ namespace {
 // A format whose last bit always has the weight 1: rounding into it rounds to an integer.
 constexpr Format INTEGER_FORMAT{64, 63, 1 << 20};
 
-struct IntegerMagnitude {
-    bool beyond64Bits;
+// |x| rounded to the nearest integer, ties to even, of a finite non-zero operand, as
+// magnitude · 2^lsbExponent: lsbExponent is 0 unless |x| ≥ 2^64, which is whole already.
+struct WholeMagnitude {
     std::uint64_t magnitude;
+    int lsbExponent;
 };
 
-// |x| rounded to the nearest integer, ties to even, of a finite non-zero operand.
-IntegerMagnitude roundedMagnitude(const Operand& x) {
+WholeMagnitude roundedMagnitude(const Operand& x) {
     if (x.lsbExponent >= 0)
-        return {x.lsbExponent > 0, x.significand};
-    return {false, roundToFormat(x.significand, x.lsbExponent, false, INTEGER_FORMAT).significand};
+        return {x.significand, x.lsbExponent};
+    return {roundToFormat(x.significand, x.lsbExponent, false, INTEGER_FORMAT).significand, 0};
 }
 
 // The conversion to a signed integer of the given width: NaNs, infinities and values whose
@@ -30,33 +33,35 @@ std::int64_t toSignedInteger(Extended a, int bits, OperationKind kind) {
     if (x.kind == OperandKind::Zero)
         return 0;
     const std::uint64_t limit = std::uint64_t{1} << (bits - 1); // −limit fits, +limit does not
+    if (x.kind == OperandKind::Finite) {
+        const WholeMagnitude rounded = roundedMagnitude(x);
+        const bool fits =
+            rounded.lsbExponent == 0 && (rounded.magnitude < limit || (rounded.magnitude == limit && x.negative));
+        if (fits)
+            return x.negative ? static_cast<std::int64_t>(0 - rounded.magnitude)
+                              : static_cast<std::int64_t>(rounded.magnitude);
+    }
     // The masked result of an invalid conversion is the integer indefinite, −limit.
-    const auto integerIndefinite = static_cast<std::int64_t>(0 - limit);
-    if (x.kind != OperandKind::Finite) {
-        signalEvent(EVENT_INVALID, kind);
-        return integerIndefinite;
-    }
-    const IntegerMagnitude rounded = roundedMagnitude(x);
-    if (rounded.beyond64Bits || rounded.magnitude > limit || (rounded.magnitude == limit && !x.negative)) {
-        signalEvent(EVENT_INVALID, kind);
-        return integerIndefinite;
-    }
-    return x.negative ? static_cast<std::int64_t>(0 - rounded.magnitude) : static_cast<std::int64_t>(rounded.magnitude);
+    signalEvent(EVENT_INVALID, kind);
+    return static_cast<std::int64_t>(0 - limit);
+}
+
+// An operation on one operand that gives back NaNs (made quiet), zeros and infinities as
+// they are, and `finite` of a finite non-zero operand.
+template <class Finite> Extended withFiniteOperand(Extended a, Finite&& finite) {
+    if (const auto nan = nanResult(a))
+        return *nan;
+    const Operand x = decode(a);
+    return x.kind == OperandKind::Finite ? finite(x) : a;
 }
 
 } // namespace
 
 Extended roundToInteger(Extended a) {
-    Extended nan;
-    if (takeNaN(a, OperationKind::Arithmetic, nan))
-        return nan;
-    const Operand x = decode(a);
-    if (x.kind != OperandKind::Finite)
-        return a;
-    if (x.lsbExponent >= 0) // already whole
-        return roundToExtended(x.negative, x.significand, x.lsbExponent);
-    const Rounded r = roundToFormat(x.significand, x.lsbExponent, false, INTEGER_FORMAT);
-    return r.significand == 0 ? zero(x.negative) : roundToExtended(x.negative, r.significand, 0);
+    return withFiniteOperand(a, [](const Operand& x) {
+        const WholeMagnitude rounded = roundedMagnitude(x);
+        return roundToExtended(x.negative, rounded.magnitude, rounded.lsbExponent);
+    });
 }
 
 std::int64_t toInt64(Extended a) { return toSignedInteger(a, 64, OperationKind::Arithmetic); }
@@ -66,29 +71,23 @@ std::int32_t toInt32(Extended a) {
 }
 
 Extended scaleByPowerOfTwo(Extended a, int m) {
-    Extended nan;
-    if (takeNaN(a, OperationKind::Arithmetic, nan))
-        return nan;
-    const Operand x = decode(a);
-    if (x.kind != OperandKind::Finite)
-        return a;
-    // Beyond ±2^17 every finite value overflows or underflows to zero alike.
-    constexpr int SCALE_LIMIT = 1 << 17;
-    const int scale = m > SCALE_LIMIT ? SCALE_LIMIT : (m < -SCALE_LIMIT ? -SCALE_LIMIT : m);
-    return roundToExtended(x.negative, x.significand, x.lsbExponent + scale);
+    return withFiniteOperand(a, [m](const Operand& x) {
+        // Beyond ±2^17 every finite value overflows or underflows to zero alike.
+        constexpr int SCALE_LIMIT = 1 << 17;
+        return roundToExtended(x.negative, x.significand, x.lsbExponent + std::clamp(m, -SCALE_LIMIT, SCALE_LIMIT));
+    });
 }
 
 namespace {
 
 // The store itself: the nearest Single, or the infinity of its sign on overflow.
 std::uint32_t singleBits(Extended a) {
-    Extended nan;
-    if (takeNaN(a, OperationKind::Arithmetic, nan)) // a NaN keeps its leading bits
-        return (nan.signBit() ? 0x80000000u : 0u) | 0x7F800000u |
-               static_cast<std::uint32_t>((nan.significand() >> 40) & 0x7FFFFF);
+    constexpr std::uint32_t INFINITE_BITS = 0x7F800000u;
+    if (const auto nan = nanResult(a)) // a NaN keeps its leading bits
+        return (nan->signBit() ? 0x80000000u : 0u) | INFINITE_BITS |
+               static_cast<std::uint32_t>((nan->significand() >> 40) & 0x7FFFFF);
     const Operand x = decode(a);
     const std::uint32_t sign = x.negative ? 0x80000000u : 0u;
-    constexpr std::uint32_t INFINITE_BITS = 0x7F800000u;
     if (x.kind == OperandKind::Infinite)
         return sign | INFINITE_BITS;
     if (x.kind == OperandKind::Zero)

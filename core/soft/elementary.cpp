@@ -111,11 +111,9 @@ Wide exp2MinusOneNear(Wide a) {
 } // namespace
 
 Extended log2Product(Extended y, Extended x) {
-    Extended nan;
-    if (takeNaN(y, x, OperationKind::Arithmetic, nan))
-        return nan;
-    const Operand Y = decode(y);
-    const Operand X = decode(x);
+    if (const auto nan = nanResult(y, x))
+        return *nan;
+    const Operand Y = decode(y), X = decode(x);
     if (X.kind == OperandKind::Zero)
         return logarithmOfZero(Y);
     if (X.negative)
@@ -132,11 +130,9 @@ Extended log2Product(Extended y, Extended x) {
 }
 
 Extended log2OnePlusProduct(Extended y, Extended u) {
-    Extended nan;
-    if (takeNaN(y, u, OperationKind::Arithmetic, nan))
-        return nan;
-    const Operand Y = decode(y);
-    const Operand U = decode(u);
+    if (const auto nan = nanResult(y, u))
+        return *nan;
+    const Operand Y = decode(y), U = decode(u);
     if (U.kind == OperandKind::Zero) {
         if (Y.kind == OperandKind::Infinite)
             return invalidOperation(); // ∞ · 0
@@ -159,9 +155,8 @@ Extended log2OnePlusProduct(Extended y, Extended u) {
 }
 
 Extended exp2MinusOne(Extended a) {
-    Extended nan;
-    if (takeNaN(a, OperationKind::Arithmetic, nan))
-        return nan;
+    if (const auto nan = nanResult(a))
+        return *nan;
     const Operand x = decode(a);
     if (x.kind == OperandKind::Zero)
         return a;

@@ -3,30 +3,38 @@
 
 namespace penman::soft {
 
+using internal::OperationKind;
+
 namespace {
 // The sticky event flags, and whether each operation throws its event at once.
 unsigned pendingEvents = 0;
 bool checkingEachOperation = false;
 
-[[noreturn]] void throwFault(unsigned events, internal::OperationKind kind) {
-    using internal::OperationKind;
-    pendingEvents = 0;
+// The code of `events` signalled by an operation of `kind`, by the rules of the x87 unit:
+// invalid (6 for a conversion to a 16- or 32-bit integer, 11 for a division, 5 otherwise),
+// then division by zero (11), then overflow (6).
+FaultCode classify(unsigned events, OperationKind kind) {
     if (events & internal::EVENT_INVALID) {
         if (kind == OperationKind::SmallIntegerConversion)
-            throw ArithmeticFault{FAULT_OVERFLOW};
-        if (kind == OperationKind::Division)
-            throw ArithmeticFault{FAULT_DIVISION_BY_ZERO};
-        throw ArithmeticFault{FAULT_ILLEGAL_FUNCTION_CALL};
+            return FAULT_OVERFLOW;
+        return kind == OperationKind::Division ? FAULT_DIVISION_BY_ZERO : FAULT_ILLEGAL_FUNCTION_CALL;
     }
-    if (events & internal::EVENT_ZERO_DIVIDE)
-        throw ArithmeticFault{FAULT_DIVISION_BY_ZERO};
-    throw ArithmeticFault{FAULT_OVERFLOW};
+    return (events & internal::EVENT_ZERO_DIVIDE) ? FAULT_DIVISION_BY_ZERO : FAULT_OVERFLOW;
+}
+
+// An event already signalled in this statement came before the fault being raised: the
+// statement must be evaluated again to find which operation met it.
+void findFirstFaultWhenOneIsPending() {
+    if (!checkingEachOperation && pendingEvents != 0)
+        throw FindFirstFault{};
 }
 } // namespace
 
 void internal::signalEvent(unsigned events, OperationKind kind) {
-    if (checkingEachOperation)
-        throwFault(events, kind);
+    if (checkingEachOperation) {
+        pendingEvents = 0;
+        throw ArithmeticFault{classify(events, kind)};
+    }
     pendingEvents |= events;
 }
 
@@ -35,9 +43,7 @@ void clearEvents() { pendingEvents = 0; }
 std::optional<FaultCode> signalledFault() {
     if (pendingEvents == 0) [[likely]]
         return std::nullopt;
-    if (pendingEvents & internal::EVENT_INVALID)
-        return FAULT_ILLEGAL_FUNCTION_CALL;
-    return (pendingEvents & internal::EVENT_ZERO_DIVIDE) ? FAULT_DIVISION_BY_ZERO : FAULT_OVERFLOW;
+    return classify(pendingEvents, OperationKind::Arithmetic);
 }
 
 CheckingEachOperation::CheckingEachOperation() {
@@ -51,14 +57,12 @@ CheckingEachOperation::~CheckingEachOperation() {
 }
 
 void raiseFault(FaultCode code) {
-    if (!checkingEachOperation && signalledFault())
-        throw FindFirstFault{};
+    findFirstFaultWhenOneIsPending();
     throw ArithmeticFault{code};
 }
 
 void raiseFault(FaultCode code, Location site) {
-    if (!checkingEachOperation && signalledFault())
-        throw FindFirstFault{};
+    findFirstFaultWhenOneIsPending();
     throw RuntimeFault{code, site};
 }
 

@@ -27,32 +27,26 @@ Operand decode(Extended a) {
     return {OperandKind::Finite, a.signBit(), significand << shift, exponent - 63 - shift};
 }
 
-bool takeNaN(Extended a, Extended b, OperationKind kind, Extended& result) {
+std::optional<Extended> nanResult(Extended a, Extended b, OperationKind kind) {
     const Operand x = decode(a);
     const Operand y = decode(b);
-    auto isNaN = [](const Operand& o) {
-        return o.kind == OperandKind::QuietNaN || o.kind == OperandKind::SignallingNaN;
-    };
     const bool unsupported = x.kind == OperandKind::Unsupported || y.kind == OperandKind::Unsupported;
-    if (!unsupported && !isNaN(x) && !isNaN(y))
-        return false;
+    if (!unsupported && !x.isNaN() && !y.isNaN())
+        return std::nullopt;
     if (unsupported || x.kind == OperandKind::SignallingNaN || y.kind == OperandKind::SignallingNaN)
         signalEvent(EVENT_INVALID, kind);
-    if (unsupported) {
-        result = INDEFINITE;
-        return true;
-    }
-    Extended nan = isNaN(x) ? a : b;
-    if (isNaN(x) && isNaN(y)) {
+    if (unsupported)
+        return INDEFINITE;
+    Extended nan = x.isNaN() ? a : b;
+    if (x.isNaN() && y.isNaN()) {
         if (x.kind != y.kind)
             nan = x.kind == OperandKind::QuietNaN ? a : b;
         else
             nan = b.significand() > a.significand() ? b : a;
     }
-    result = Extended::fromParts(nan.signBit(), nan.biasedExponent(), nan.significand() | Extended::QUIET_BIT);
-    return true;
+    return Extended::fromParts(nan.signBit(), nan.biasedExponent(), nan.significand() | Extended::QUIET_BIT);
 }
 
-bool takeNaN(Extended a, OperationKind kind, Extended& result) { return takeNaN(a, Extended(), kind, result); }
+std::optional<Extended> nanResult(Extended a) { return nanResult(a, Extended()); }
 
 } // namespace penman::soft::internal

@@ -1,18 +1,9 @@
 // The one rounding of an exact result to the Extended or the Single format.
 #include "soft_internal.h"
 
-#include <bit>
-
 namespace penman::soft::internal {
 
 namespace {
-
-int bitLength(UInt128 value) {
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    if (high != 0)
-        return 128 - std::countl_zero(high);
-    return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
-}
 
 // value / 2^shift rounded to nearest, ties to even; sticky stands for a non-zero amount
 // below the last bit of value. A non-positive shift scales up exactly.
@@ -34,7 +25,7 @@ UInt128 shiftRightRounded(UInt128 value, int shift, bool sticky) {
 Rounded roundToFormat(UInt128 significand, int lsbExponent, bool sticky, Format format) {
     if (significand == 0)
         return {false, 0, format.minExponent};
-    const int leadingExponent = lsbExponent + bitLength(significand) - 1;
+    const int leadingExponent = lsbExponent + (127 - leadingZeros(significand));
     const int resultExponent = leadingExponent < format.minExponent ? format.minExponent : leadingExponent;
     int resultLsb = resultExponent - (format.precision - 1);
     UInt128 rounded = shiftRightRounded(significand, resultLsb - lsbExponent, sticky);

@@ -5,11 +5,18 @@
 
 #include "software_extended.h"
 
+#include <bit>
 #include <cstdint>
+#include <optional>
 
 namespace penman::soft::internal {
 
 __extension__ typedef unsigned __int128 UInt128;
+
+constexpr int leadingZeros(UInt128 value) {
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
+}
 
 // What an operand is. A finite non-zero value is significand · 2^lsbExponent with the
 // significand's top bit set (denormals are normalised on the way in).
@@ -20,6 +27,8 @@ struct Operand {
     bool negative;
     std::uint64_t significand;
     int lsbExponent;
+
+    bool isNaN() const { return kind == OperandKind::QuietNaN || kind == OperandKind::SignallingNaN; }
 };
 
 Operand decode(Extended a);
@@ -56,7 +65,7 @@ struct Rounded {
 Rounded roundToFormat(UInt128 significand, int lsbExponent, bool sticky, Format format);
 
 // The same, into the Extended format, with the sign; overflow signals its event and
-// gives the infinity of that sign.
+// gives the infinity of that sign. A zero significand gives the zero of that sign.
 Extended roundToExtended(bool negative, UInt128 significand, int lsbExponent, bool sticky = false);
 
 // The indefinite value: quiet NaN, sign set, only the leading fraction bit set.
@@ -68,13 +77,13 @@ inline Extended invalidOperation(OperationKind kind = OperationKind::Arithmetic)
     return INDEFINITE;
 }
 
-// For an operation with NaN or unsupported operands. A signalling NaN or an unsupported
-// encoding signals an invalid operation. The result is the indefinite value for an
-// unsupported encoding, else the NaN operand made quiet: of a quiet and a signalling one
-// the quiet one, of two alike the one with the larger significand. Returns false when no
-// operand is a NaN or unsupported.
-bool takeNaN(Extended a, Extended b, OperationKind kind, Extended& result);
-bool takeNaN(Extended a, OperationKind kind, Extended& result);
+// The result of an operation with NaN or unsupported operands; nothing when no operand is
+// a NaN or unsupported. A signalling NaN or an unsupported encoding signals an invalid
+// operation. The result is the indefinite value for an unsupported encoding, else the NaN
+// operand made quiet: of a quiet and a signalling one the quiet one, of two alike the one
+// with the larger significand.
+std::optional<Extended> nanResult(Extended a, Extended b, OperationKind kind = OperationKind::Arithmetic);
+std::optional<Extended> nanResult(Extended a);
 
 inline Extended zero(bool negative) { return Extended::fromParts(negative, 0, 0); }
 inline Extended infinity(bool negative) {

@@ -29,9 +29,7 @@ public:
     constexpr Extended(Single value) : Extended(fromBinary(value.bits(), 23, 8)) {}
 
     // A double constant enters exactly.
-    static constexpr Extended fromDouble(double value) {
-        return fromBinary(std::bit_cast<std::uint64_t>(value), 52, 11);
-    }
+    static constexpr Extended fromDouble(double value) { return fromDoubleBits(std::bit_cast<std::uint64_t>(value)); }
     static constexpr Extended fromDoubleBits(std::uint64_t bits) { return fromBinary(bits, 52, 11); }
     // Every integer below 2^63 in magnitude (and -2^63) enters exactly.
     static constexpr Extended fromInteger(std::int64_t value) {

@@ -8,7 +8,7 @@
 
 #include "soft_internal.h"
 
-#include <bit>
+#include <utility>
 
 namespace penman::soft::internal {
 
@@ -19,11 +19,6 @@ struct Wide {
 
     constexpr bool isZero() const { return significand == 0; }
 };
-
-constexpr int leadingZeros(UInt128 value) {
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
-}
 
 // value · 2^lsbExponent as a Wide (exact).
 constexpr Wide wideFromFixed(bool negative, UInt128 value, int lsbExponent) {
@@ -67,11 +62,8 @@ constexpr Wide add(Wide a, Wide b) {
         return a;
     if (a.isZero())
         return b;
-    if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand)) {
-        const Wide larger = b;
-        b = a;
-        a = larger;
-    }
+    if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand))
+        std::swap(a, b);
     const int distance = a.exponent - b.exponent;
     const UInt128 aligned = distance >= 128 ? 0 : b.significand >> distance;
     if (a.negative == b.negative) {
@@ -121,8 +113,6 @@ template <typename Coefficients> constexpr Wide horner(const Coefficients& coeff
 }
 
 // The one rounding of the result; overflow is fault 6.
-inline Extended toExtended(Wide a) {
-    return a.isZero() ? zero(a.negative) : roundToExtended(a.negative, a.significand, a.exponent - 127);
-}
+inline Extended toExtended(Wide a) { return roundToExtended(a.negative, a.significand, a.exponent - 127); }
 
 } // namespace penman::soft::internal

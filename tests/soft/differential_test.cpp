@@ -133,27 +133,23 @@ struct Pair {
 
 constexpr int MISMATCHES_SHOWN = 8;
 
-// Compares one binary operation over PAIRS operand pairs, drawn by `draw`; exact agreement.
-template <class Draw, class Operation> void compareExactly(const char* name, Draw&& draw, Operation&& operation) {
-    OperandGenerator generator(SEED);
-    int mismatches = 0;
-    for (std::uint64_t i = 0; i < PAIRS; ++i) {
-        const Pair pair = draw(generator);
-        const Bits a = pair.first, b = pair.second;
-        const int scale = pair.scale;
-        const Outcome hardware = run<X87>([&] { return operation(make<X87>(a), make<X87>(b), scale); });
-        const Outcome software = run<Soft>([&] { return operation(make<Soft>(a), make<Soft>(b), scale); });
-        if (!(hardware == software) && ++mismatches <= MISMATCHES_SHOWN)
-            ADD_FAILURE() << name << "(" << hex(a) << ", " << hex(b) << "): x87 " << describe(hardware) << "; soft "
-                          << describe(software);
-    }
-    EXPECT_EQ(mismatches, 0) << name << ": " << mismatches << " of " << PAIRS << " differ";
-    std::printf("%-20s %llu pairs, %d differ\n", name, static_cast<unsigned long long>(PAIRS), mismatches);
+// How closely the two sides must agree: +, -, *, / and the exact operations in every bit;
+// the elementary operations in their faults and flags, with values within one unit in the
+// last place.
+enum class Agreement { Exact, WithinOneUlp };
+
+// Whether two outcomes that differ agree within one unit in the last place of the value.
+bool withinOneUlp(const Outcome& hardware, const Outcome& software) {
+    Outcome softwareWithHardwareValue = software;
+    softwareWithHardwareValue.value = hardware.value;
+    const auto distance = ulpDistance(hardware.value, software.value);
+    return softwareWithHardwareValue == hardware && distance && *distance <= 1;
 }
 
-// The same for an elementary operation: the faults and flags must agree and the values
-// lie within one unit in the last place; the pairs whose values differ are counted.
-template <class Draw, class Operation> void compareWithinOneUlp(const char* name, Draw&& draw, Operation&& operation) {
+// Compares one operation over PAIRS operand pairs, drawn by `draw`; for an elementary
+// operation the pairs whose values differ by one unit are counted.
+template <class Draw, class Operation>
+void compareSides(const char* name, Agreement agreement, Draw&& draw, Operation&& operation) {
     OperandGenerator generator(SEED);
     int mismatches = 0;
     std::uint64_t differByOneUlp = 0;
@@ -165,10 +161,7 @@ template <class Draw, class Operation> void compareWithinOneUlp(const char* name
         const Outcome software = run<Soft>([&] { return operation(make<Soft>(a), make<Soft>(b), scale); });
         if (hardware == software)
             continue;
-        Outcome softwareWithHardwareValue = software;
-        softwareWithHardwareValue.value = hardware.value;
-        const auto distance = ulpDistance(hardware.value, software.value);
-        if (softwareWithHardwareValue == hardware && distance && *distance <= 1) {
+        if (agreement == Agreement::WithinOneUlp && withinOneUlp(hardware, software)) {
             ++differByOneUlp;
             continue;
         }
@@ -176,16 +169,34 @@ template <class Draw, class Operation> void compareWithinOneUlp(const char* name
             ADD_FAILURE() << name << "(" << hex(a) << ", " << hex(b) << "): x87 " << describe(hardware) << "; soft "
                           << describe(software);
     }
-    EXPECT_EQ(mismatches, 0) << name << ": " << mismatches << " of " << PAIRS << " beyond one ulp or other faults";
-    std::printf("%-20s %llu pairs, %llu differ by one ulp, %d beyond\n", name, static_cast<unsigned long long>(PAIRS),
-                static_cast<unsigned long long>(differByOneUlp), mismatches);
+    const auto pairs = static_cast<unsigned long long>(PAIRS);
+    if (agreement == Agreement::Exact) {
+        EXPECT_EQ(mismatches, 0) << name << ": " << mismatches << " of " << PAIRS << " differ";
+        std::printf("%-20s %llu pairs, %d differ\n", name, pairs, mismatches);
+    } else {
+        EXPECT_EQ(mismatches, 0) << name << ": " << mismatches << " of " << PAIRS << " beyond one ulp or other faults";
+        std::printf("%-20s %llu pairs, %llu differ by one ulp, %d beyond\n", name, pairs,
+                    static_cast<unsigned long long>(differByOneUlp), mismatches);
+    }
 }
 
+template <class Draw, class Operation> void compareExactly(const char* name, Draw&& draw, Operation&& operation) {
+    compareSides(name, Agreement::Exact, draw, operation);
+}
+template <class Draw, class Operation> void compareWithinOneUlp(const char* name, Draw&& draw, Operation&& operation) {
+    compareSides(name, Agreement::WithinOneUlp, draw, operation);
+}
+
+// The draws: the operands (in this order from the generator) and the power of two.
 auto anyPair = [](OperandGenerator& g) {
     const Bits a = g.any();
     return Pair{a, g.partner(a)};
 };
 auto anyOne = [](OperandGenerator& g) { return Pair{g.any(), Bits{}, 0}; };
+auto anyAndScale = [](OperandGenerator& g) { return Pair{g.any(), Bits{}, g.anyScale()}; };
+auto anyAndPositiveNearOne = [](OperandGenerator& g) { return Pair{g.any(), g.positiveNearOne()}; };
+auto anyAndBelowLog1pBound = [](OperandGenerator& g) { return Pair{g.any(), g.belowLog1pBound()}; };
+auto withinOne = [](OperandGenerator& g) { return Pair{g.withinOne(), Bits{}}; };
 
 TEST(SoftAgainstX87, Addition) {
     compareExactly("a + b", anyPair, [](auto a, auto b, int) { return a + b; });
@@ -208,39 +219,20 @@ TEST(SoftAgainstX87, ComparisonAndIntegerOperations) {
 }
 
 TEST(SoftAgainstX87, ScaleAndStore) {
-    compareExactly(
-        "scaleByPowerOfTwo",
-        [](OperandGenerator& g) {
-            return Pair{g.any(), Bits{}, g.anyScale()};
-        },
-        [](auto a, auto, int m) { return scaleByPowerOfTwo(a, m); });
+    compareExactly("scaleByPowerOfTwo", anyAndScale, [](auto a, auto, int m) { return scaleByPowerOfTwo(a, m); });
     compareExactly("storeSingle", anyOne, [](auto a, auto, int) { return storeSingle(a); });
 }
 
 TEST(SoftAgainstX87, Log2Product) {
-    compareWithinOneUlp(
-        "log2Product",
-        [](OperandGenerator& g) {
-            return Pair{g.any(), g.positiveNearOne()};
-        },
-        [](auto y, auto x, int) { return log2Product(y, x); });
+    compareWithinOneUlp("log2Product", anyAndPositiveNearOne, [](auto y, auto x, int) { return log2Product(y, x); });
     compareWithinOneUlp("log2Product any x", anyPair, [](auto y, auto x, int) { return log2Product(y, x); });
 }
 TEST(SoftAgainstX87, Log2OnePlusProduct) {
-    compareWithinOneUlp(
-        "log2OnePlusProduct",
-        [](OperandGenerator& g) {
-            return Pair{g.any(), g.belowLog1pBound()};
-        },
-        [](auto y, auto u, int) { return log2OnePlusProduct(y, u); });
+    compareWithinOneUlp("log2OnePlusProduct", anyAndBelowLog1pBound,
+                        [](auto y, auto u, int) { return log2OnePlusProduct(y, u); });
 }
 TEST(SoftAgainstX87, Exp2MinusOne) {
-    compareWithinOneUlp(
-        "exp2MinusOne",
-        [](OperandGenerator& g) {
-            return Pair{g.withinOne(), Bits{}};
-        },
-        [](auto a, auto, int) { return exp2MinusOne(a); });
+    compareWithinOneUlp("exp2MinusOne", withinOne, [](auto a, auto, int) { return exp2MinusOne(a); });
 }
 
 } // namespace

@@ -97,10 +97,8 @@ public:
     // |u| below 1 − √2/2 (0.29289…), tiny ones included.
     Bits belowLog1pBound() {
         for (;;) {
-            Bits b = any();
-            if (b.biasedExponent == 0x7FFF && below(8) != 0)
-                continue;
-            if (b.biasedExponent >= 16383 - 2) {
+            Bits b = mostlyFinite();
+            if (b.biasedExponent >= 16383 - 2 && b.biasedExponent != 0x7FFF) {
                 if (b.biasedExponent >= 16383 - 1)
                     b.biasedExponent = static_cast<std::uint16_t>(16383 - 2 - below(40));
                 if (b.biasedExponent == 16383 - 2 && b.significand >= 0x95F619980C4336F7u) // 0.29289… · 4
@@ -113,9 +111,7 @@ public:
     // −1 ≤ a ≤ 1, tiny ones included.
     Bits withinOne() {
         for (;;) {
-            Bits b = any();
-            if (b.biasedExponent == 0x7FFF && below(8) != 0)
-                continue;
+            Bits b = mostlyFinite();
             if (b.biasedExponent >= 16383 && b.biasedExponent != 0x7FFF) {
                 if (below(16) == 0)
                     return {b.negative, 16383, 0x8000000000000000u}; // ±1
@@ -137,6 +133,15 @@ public:
     }
 
 private:
+    // Any operand, infinities and NaNs kept one time in eight.
+    Bits mostlyFinite() {
+        for (;;) {
+            const Bits b = any();
+            if (b.biasedExponent != 0x7FFF || below(8) == 0)
+                return b;
+        }
+    }
+
     bool coin() { return (random_() & 1) != 0; }
     std::uint64_t below(std::uint64_t n) { return random_() % n; }
 

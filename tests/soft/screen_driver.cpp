@@ -16,6 +16,7 @@
 #include "dewpoint_locations.h"
 #include "observation_generator.h"
 #include "penman_core.h"
+#include "program_steps.h"
 #include "wetbulb_locations.h"
 
 #include <cstdio>
@@ -66,64 +67,86 @@ Single typed(const std::string& line, std::string_view name, Location store) {
     return traced(name, storeInput(readNumberField(line, position), store));
 }
 
-struct Typed {
-    Single Qs, Ta, humidity, vp, p;
-};
-
-template <class Sites> Typed readAndEcho(const ObservationSet& lines, const Sites& at, std::string_view humidity) {
-    const Typed in{typed(lines[0], "Qs", at.storeQs), typed(lines[1], "Ta", at.storeTa),
-                   typed(lines[2], humidity, at.storeHumidity), typed(lines[3], "vp", at.storeVp),
-                   typed(lines[4], "p", at.storeP)};
-    printNumberItem(in.Qs, at.printQs);
-    printNumberItem(in.Ta, at.printTa);
-    printNumberItem(in.humidity, at.printHumidity);
-    printNumberItem(in.vp, at.printVp);
-    printNumberItem(in.p, at.printP);
+Observations readAndEcho(const ObservationSet& lines, std::string_view humidity, const ObservationSites& store,
+                         const EchoSites& print) {
+    const Observations in{typed(lines[0], "Qs", store.storeQs), typed(lines[1], "Ta", store.storeTa),
+                          typed(lines[2], humidity, store.storeHumidity), typed(lines[3], "vp", store.storeVp),
+                          typed(lines[4], "p", store.storeP)};
+    printNumberItem(in.Qs, print.printQs);
+    printNumberItem(in.Ta, print.printTa);
+    printNumberItem(in.humidity, print.printHumidity);
+    printNumberItem(in.vp, print.printVp);
+    printNumberItem(in.p, print.printP);
     return in;
 }
 
-struct Sites {
-    Location storeQs, storeTa, storeHumidity, storeVp, storeP;
-    Location printQs, printTa, printHumidity, printVp, printP;
+// The location tables of the two programs as types, so that the statements both programs
+// share are written once: At::AT_QN is the site of Qn in either table.
+struct DewPointSites {
+    using enum dewpoint::Site;
 };
+struct WetBulbSites {
+    using enum wetbulb::Site;
+};
+
+// The statements both programs begin with, and those they end with.
+struct Opening {
+    Single Qn, deltaRatio, gammaRatio, esTa;
+};
+struct Closing {
+    Single Ea, E, PET;
+};
+
+template <class At> Opening openingStatements(const Observations& in) {
+    const Single Qn = traced("Qn", computeQn(in.Qs, in.Ta, {.check = At::AT_QN, .powerCall = At::AT_QN_POWER}));
+    const Single deltaRatio =
+        traced("deltaRatio",
+               computeDeltaRatio(in.p, in.Ta, {.check = At::AT_DELTA_RATIO, .powerCall = At::AT_DELTA_RATIO_POWER}));
+    const Single gammaRatio = traced("gammaRatio", computeGammaRatio(deltaRatio, At::AT_GAMMA_RATIO));
+    const Single esTa =
+        traced("esTa", satVapourPressure(in.Ta, {.check = At::AT_ES_TA, .powerCall = At::AT_ES_TA_POWER}));
+    return {Qn, deltaRatio, gammaRatio, esTa};
+}
+
+template <class At> Closing closingStatements(const Observations& in, const Opening& first, Single e) {
+    const Single Ea = traced("Ea", computeEa(in.vp, first.esTa, e, {.check = At::AT_EA, .powerCall = At::AT_EA_POWER}));
+    const Single E = traced("E", computeE(first.Qn, first.deltaRatio, Ea, first.gammaRatio, At::AT_E_COMBINED));
+    const Single PET = traced("PET", computePET(E, At::AT_PET));
+    return {Ea, E, PET};
+}
+
+template <class At> void printOpeningResults(const Opening& first) {
+    printResultLine(" Qn (mm/d) =", first.Qn, At::AT_PRINT_QN);
+    printResultLine(" delta/(gamma+delta) =", first.deltaRatio, At::AT_PRINT_DELTA_RATIO);
+    printResultLine(" gamma/(gamma+delta) =", first.gammaRatio, At::AT_PRINT_GAMMA_RATIO);
+    printResultLine(" H2O saturation pressure (mb) =", first.esTa, At::AT_PRINT_ES_TA);
+}
+
+template <class At> void printClosingResults(Single e, const Closing& last) {
+    printResultLine(" H2O vapor pressure (mb) =", e, At::AT_PRINT_E);
+    printResultLine(" Ea (mm/d) =", last.Ea, At::AT_PRINT_EA);
+    printResultLine(" E (mm/d) = ", last.E, At::AT_PRINT_E_COMBINED);
+    printResultLine(" PET (mm/d) = ", last.PET, At::AT_PRINT_PET);
+}
 
 void runDewPoint(const ObservationSet& lines) {
     using namespace penman::dewpoint;
-    const Typed in = readAndEcho(lines,
-                                 Sites{AT_STORE_QS, AT_STORE_TA, AT_STORE_TD, AT_STORE_VP, AT_STORE_P, AT_PRINT_QS,
-                                       AT_PRINT_TA, AT_PRINT_TD, AT_PRINT_VP, AT_PRINT_P},
-                                 "Td");
-    const Single Qn = traced("Qn", computeQn(in.Qs, in.Ta, {.check = AT_QN, .powerCall = AT_QN_POWER}));
-    const Single deltaRatio = traced(
-        "deltaRatio", computeDeltaRatio(in.p, in.Ta, {.check = AT_DELTA_RATIO, .powerCall = AT_DELTA_RATIO_POWER}));
-    const Single gammaRatio = traced("gammaRatio", computeGammaRatio(deltaRatio, AT_GAMMA_RATIO));
-    const Single esTa = traced("esTa", satVapourPressure(in.Ta, {.check = AT_ES_TA, .powerCall = AT_ES_TA_POWER}));
-    const Single e = traced("e", computeDewPointE(esTa, in.Ta, in.humidity, {.check = AT_E, .powerCall = AT_E_POWER}));
-    const Single Ea = traced("Ea", computeEa(in.vp, esTa, e, {.check = AT_EA, .powerCall = AT_EA_POWER}));
-    const Single E = traced("E", computeE(Qn, deltaRatio, Ea, gammaRatio, AT_E_COMBINED));
-    const Single PET = traced("PET", computePET(E, AT_PET));
+    const Observations in = readAndEcho(lines, "Td", {AT_STORE_QS, AT_STORE_TA, AT_STORE_TD, AT_STORE_VP, AT_STORE_P},
+                                        {AT_PRINT_QS, AT_PRINT_TA, AT_PRINT_TD, AT_PRINT_VP, AT_PRINT_P});
+    const Opening first = openingStatements<DewPointSites>(in);
+    const Single e =
+        traced("e", computeDewPointE(first.esTa, in.Ta, in.humidity, {.check = AT_E, .powerCall = AT_E_POWER}));
+    const Closing last = closingStatements<DewPointSites>(in, first, e);
 
-    printResultLine(" Qn (mm/d) =", Qn, AT_PRINT_QN);
-    printResultLine(" delta/(gamma+delta) =", deltaRatio, AT_PRINT_DELTA_RATIO);
-    printResultLine(" gamma/(gamma+delta) =", gammaRatio, AT_PRINT_GAMMA_RATIO);
-    printResultLine(" H2O saturation pressure (mb) =", esTa, AT_PRINT_ES_TA);
-    printResultLine(" H2O vapor pressure (mb) =", e, AT_PRINT_E);
-    printResultLine(" Ea (mm/d) =", Ea, AT_PRINT_EA);
-    printResultLine(" E (mm/d) = ", E, AT_PRINT_E_COMBINED);
-    printResultLine(" PET (mm/d) = ", PET, AT_PRINT_PET);
+    printOpeningResults<DewPointSites>(first);
+    printClosingResults<DewPointSites>(e, last);
 }
 
 void runWetBulb(const ObservationSet& lines) {
     using namespace penman::wetbulb;
-    const Typed in = readAndEcho(lines,
-                                 Sites{AT_STORE_QS, AT_STORE_TA, AT_STORE_TW, AT_STORE_VP, AT_STORE_P, AT_PRINT_QS,
-                                       AT_PRINT_TA, AT_PRINT_TW, AT_PRINT_VP, AT_PRINT_P},
-                                 "Tw");
-    const Single Qn = traced("Qn", computeQn(in.Qs, in.Ta, {.check = AT_QN, .powerCall = AT_QN_POWER}));
-    const Single deltaRatio = traced(
-        "deltaRatio", computeDeltaRatio(in.p, in.Ta, {.check = AT_DELTA_RATIO, .powerCall = AT_DELTA_RATIO_POWER}));
-    const Single gammaRatio = traced("gammaRatio", computeGammaRatio(deltaRatio, AT_GAMMA_RATIO));
-    const Single esTa = traced("esTa", satVapourPressure(in.Ta, {.check = AT_ES_TA, .powerCall = AT_ES_TA_POWER}));
+    const Observations in = readAndEcho(lines, "Tw", {AT_STORE_QS, AT_STORE_TA, AT_STORE_TW, AT_STORE_VP, AT_STORE_P},
+                                        {AT_PRINT_QS, AT_PRINT_TA, AT_PRINT_TW, AT_PRINT_VP, AT_PRINT_P});
+    const Opening first = openingStatements<WetBulbSites>(in);
     const Single esTw =
         traced("esTw", satVapourPressure(in.humidity, {.check = AT_ES_TW, .powerCall = AT_ES_TW_POWER}));
     const Single TaK = traced("TaK", computeKelvin(in.Ta, AT_TA_K));
@@ -141,19 +164,11 @@ void runWetBulb(const ObservationSet& lines) {
     const Single psyTerm = traced("psyTerm", computePsyTerm(esTwHecto, pHecto, TaK, TwK, L, AT_PSY_TERM));
     const Single eHecto = traced("eHecto", computeEHecto(psyTerm, esTwHecto, pHecto, AT_E_HECTO));
     const Single e = traced("e", computeWetBulbE(eHecto, AT_E));
-    const Single Ea = traced("Ea", computeEa(in.vp, esTa, e, {.check = AT_EA, .powerCall = AT_EA_POWER}));
-    const Single E = traced("E", computeE(Qn, deltaRatio, Ea, gammaRatio, AT_E_COMBINED));
-    const Single PET = traced("PET", computePET(E, AT_PET));
+    const Closing last = closingStatements<WetBulbSites>(in, first, e);
 
-    printResultLine(" Qn (mm/d) =", Qn, AT_PRINT_QN);
-    printResultLine(" delta/(gamma+delta) =", deltaRatio, AT_PRINT_DELTA_RATIO);
-    printResultLine(" gamma/(gamma+delta) =", gammaRatio, AT_PRINT_GAMMA_RATIO);
-    printResultLine(" H2O saturation pressure (mb) =", esTa, AT_PRINT_ES_TA);
+    printOpeningResults<WetBulbSites>(first);
     printResultLine(" H2O sat press (mb) at wet bulb temp =", esTw, AT_PRINT_ES_TW);
-    printResultLine(" H2O vapor pressure (mb) =", e, AT_PRINT_E);
-    printResultLine(" Ea (mm/d) =", Ea, AT_PRINT_EA);
-    printResultLine(" E (mm/d) = ", E, AT_PRINT_E_COMBINED);
-    printResultLine(" PET (mm/d) = ", PET, AT_PRINT_PET);
+    printClosingResults<WetBulbSites>(e, last);
 }
 
 // One run of the program; the event flags start clear, as in a new process.
