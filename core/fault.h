@@ -36,6 +36,21 @@ struct ArithmeticFault {
     FaultCode code;
 };
 
+// The kind of an operation decides the code of an invalid one.
+enum class OperationKind { Arithmetic, Division, SmallIntegerConversion };
+
+// The code of the events that one operation of `kind` signalled, by the classification
+// rules tried in order: invalid (6 for a conversion to a 16- or 32-bit integer, 11 for a
+// division, 5 otherwise), then division by zero (11), then overflow (6).
+constexpr FaultCode classifyEvents(bool invalid, bool divisionByZero, OperationKind kind) {
+    if (invalid) {
+        if (kind == OperationKind::SmallIntegerConversion)
+            return FAULT_OVERFLOW;
+        return kind == OperationKind::Division ? FAULT_DIVISION_BY_ZERO : FAULT_ILLEGAL_FUNCTION_CALL;
+    }
+    return divisionByZero ? FAULT_DIVISION_BY_ZERO : FAULT_OVERFLOW;
+}
+
 // Thrown inside a statement when the first of its faults is not yet known: the statement
 // is then evaluated again with every operation checked.
 struct FindFirstFault {};

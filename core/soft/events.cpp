@@ -3,23 +3,13 @@
 
 namespace penman::soft {
 
-using internal::OperationKind;
-
 namespace {
 // The sticky event flags, and whether each operation throws its event at once.
 unsigned pendingEvents = 0;
 bool checkingEachOperation = false;
 
-// The code of `events` signalled by an operation of `kind`, by the rules of the x87 unit:
-// invalid (6 for a conversion to a 16- or 32-bit integer, 11 for a division, 5 otherwise),
-// then division by zero (11), then overflow (6).
 FaultCode classify(unsigned events, OperationKind kind) {
-    if (events & internal::EVENT_INVALID) {
-        if (kind == OperationKind::SmallIntegerConversion)
-            return FAULT_OVERFLOW;
-        return kind == OperationKind::Division ? FAULT_DIVISION_BY_ZERO : FAULT_ILLEGAL_FUNCTION_CALL;
-    }
-    return (events & internal::EVENT_ZERO_DIVIDE) ? FAULT_DIVISION_BY_ZERO : FAULT_OVERFLOW;
+    return classifyEvents(events & internal::EVENT_INVALID, events & internal::EVENT_ZERO_DIVIDE, kind);
 }
 
 // An event already signalled in this statement came before the fault being raised: the

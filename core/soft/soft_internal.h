@@ -33,15 +33,13 @@ struct Operand {
 
 Operand decode(Extended a);
 
-// The events of the x87 status word that are faults, and the kind of operation that
-// decides the code of an invalid one.
+// The events of the x87 status word that are faults; the kind of operation that decides the
+// code of an invalid one is penman::OperationKind.
 enum Event : unsigned { EVENT_INVALID = 0x1, EVENT_ZERO_DIVIDE = 0x4, EVENT_OVERFLOW = 0x8 };
-enum class OperationKind { Arithmetic, Division, SmallIntegerConversion };
 
 // Records the events of one operation. While each operation is checked it throws their
-// ArithmeticFault instead, by the rules of the x87 implementation: invalid first (6 for a
-// 16- or 32-bit conversion, 11 for a division, 5 otherwise), then division by zero (11),
-// then overflow (6). The caller goes on with the masked result.
+// ArithmeticFault instead, with the code classifyEvents gives. The caller goes on with the
+// masked result.
 void signalEvent(unsigned events, OperationKind kind = OperationKind::Arithmetic);
 
 // A binary format: significand bits (with the leading bit), exponent range of normals.

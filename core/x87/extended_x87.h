@@ -38,19 +38,9 @@ inline constexpr std::uint16_t STATUS_ZERO_DIVIDE = 0x0004;
 inline constexpr std::uint16_t STATUS_OVERFLOW = 0x0008;
 inline constexpr std::uint16_t STATUS_FAULTS = STATUS_INVALID | STATUS_ZERO_DIVIDE | STATUS_OVERFLOW;
 
-// The kind of an operation decides the code of an invalid operation.
-enum class OperationKind { Arithmetic, Division, SmallIntegerConversion };
-
-// The code of the events in `status` signalled by an operation of `kind`. The rules are
-// tried in order: invalid (6 for a conversion to a 16- or 32-bit integer, 11 for a
-// division, 5 otherwise), then division by zero (11), then overflow (6).
+// The code of the events in `status` signalled by an operation of `kind`.
 inline FaultCode classify(std::uint16_t status, OperationKind kind) {
-    if (status & STATUS_INVALID) {
-        if (kind == OperationKind::SmallIntegerConversion)
-            return FAULT_OVERFLOW;
-        return kind == OperationKind::Division ? FAULT_DIVISION_BY_ZERO : FAULT_ILLEGAL_FUNCTION_CALL;
-    }
-    return (status & STATUS_ZERO_DIVIDE) ? FAULT_DIVISION_BY_ZERO : FAULT_OVERFLOW;
+    return classifyEvents(status & STATUS_INVALID, status & STATUS_ZERO_DIVIDE, kind);
 }
 
 // Clears the events in the unit and throws the ArithmeticFault of their code.
@@ -165,7 +155,7 @@ inline Extended operator*(Extended a, Extended b) {
 inline Extended operator/(Extended a, Extended b) {
     long double result;
     asm volatile("fdiv %%st(1), %%st" : "=t"(result) : "0"(a.native()), "u"(b.native()));
-    x87::afterOperation(x87::OperationKind::Division);
+    x87::afterOperation(OperationKind::Division);
     return Extended::fromNative(result);
 }
 
@@ -223,7 +213,7 @@ inline std::int64_t toInt64(Extended a) {
 inline std::int32_t toInt32(Extended a) {
     std::int32_t result;
     asm volatile("fistl %0" : "=m"(result) : "t"(a.native()));
-    x87::afterOperation(x87::OperationKind::SmallIntegerConversion);
+    x87::afterOperation(OperationKind::SmallIntegerConversion);
     return result;
 }
 
@@ -274,7 +264,7 @@ inline std::optional<FaultCode> signalledFault() {
     const std::uint16_t status = x87::statusWord();
     if (!(status & x87::STATUS_FAULTS)) [[likely]]
         return std::nullopt;
-    return x87::classify(status, x87::OperationKind::Arithmetic);
+    return x87::classify(status, OperationKind::Arithmetic);
 }
 
 // Turns on the check after every operation for the second evaluation of a faulting
