@@ -1,0 +1,57 @@
+'use strict';
+// What a key press sends to the program: the bytes a terminal would send for it, or the
+// break, or nothing (null: the key is the browser's, as Tab, Ctrl+V and the modifiers are).
+// Characters are sent as the characters themselves here; the terminal session turns them
+// into their code page 437 bytes.
+const Keyboard = (() => {
+    const ESC = '\x1b';
+    // The keys that send a control sequence, as xterm sends them. The key decoder reads
+    // Left arrow as Left, Esc alone as Esc, and every other sequence as the character 0.
+    const SEQUENCES = {
+        Enter: '\r', Backspace: '\x7f', Escape: ESC,
+        ArrowLeft: `${ESC}[D`, ArrowRight: `${ESC}[C`, ArrowUp: `${ESC}[A`, ArrowDown: `${ESC}[B`,
+        Home: `${ESC}[H`, End: `${ESC}[F`, Insert: `${ESC}[2~`, Delete: `${ESC}[3~`,
+        PageUp: `${ESC}[5~`, PageDown: `${ESC}[6~`,
+        F1: `${ESC}OP`, F2: `${ESC}OQ`, F3: `${ESC}OR`, F4: `${ESC}OS`, F5: `${ESC}[15~`, F6: `${ESC}[17~`,
+        F7: `${ESC}[18~`, F8: `${ESC}[19~`, F9: `${ESC}[20~`, F10: `${ESC}[21~`, F11: `${ESC}[23~`, F12: `${ESC}[24~`,
+    };
+    // Keys that give nothing by themselves.
+    const SILENT = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
+        'CapsLock', 'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified', 'Tab']);
+    // Ctrl with these gives the control characters 0 and 27 to 31, as on a terminal
+    // (Ctrl+\ is the terminal's quit key, which the programs read as the break).
+    const CONTROL_PUNCTUATION = { '@': 0, ' ': 0, '[': 27, '\\': 28, ']': 29, '^': 30, '_': 31 };
+
+    const isCharacter = (key) => [...key].length === 1;
+
+    // { break: true } | { text: string } | null
+    function keyAction(event) {
+        const key = event.key;
+        if (key === 'Cancel' || (event.code === 'Pause' && event.ctrlKey))
+            return { break: true }; // Ctrl+Break
+        if (event.metaKey || event.isComposing || SILENT.has(key))
+            return null;
+        if (event.ctrlKey && !event.altKey) {
+            if (!isCharacter(key))
+                return SEQUENCES[key] ? { text: SEQUENCES[key] } : null;
+            const lower = key.toLowerCase();
+            if (lower === 'v' || (lower === 'c' && String(window.getSelection())))
+                return null; // paste, and copy of a selection
+            if (lower >= 'a' && lower <= 'z')
+                return { text: String.fromCharCode(lower.charCodeAt(0) - 96) };
+            return key in CONTROL_PUNCTUATION ? { text: String.fromCharCode(CONTROL_PUNCTUATION[key]) } : null;
+        }
+        if (isCharacter(key)) // AltGr gives Ctrl and Alt together with its character
+            return { text: event.altKey && !event.ctrlKey ? ESC + key : key };
+        if (key in SEQUENCES)
+            return { text: SEQUENCES[key] };
+        return { text: '\0' }; // any other key without a character is the character 0
+    }
+
+    // Pasted text as typed keys: each line end (LF, CR or CR LF) is Enter.
+    function pastedKeys(text) {
+        return text.replace(/\r\n?|\n/g, '\r');
+    }
+
+    return { keyAction, pastedKeys };
+})();

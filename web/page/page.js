@@ -1,0 +1,123 @@
+'use strict';
+// The page: the choice of program, the runs, the keys, the Break and Run again buttons.
+// pet.html#dewpoint and pet.html#wetbulb start that program at once.
+(() => {
+    const PROGRAMS = { dewpoint: { name: 'pet_dewpoint' }, wetbulb: { name: 'pet_wetbulb' } };
+    const screen = new Screen(document.getElementById('screen'));
+    const keys = document.getElementById('keys');
+    const breakButton = document.getElementById('break');
+    const runAgainButton = document.getElementById('run-again');
+    const status = document.getElementById('status');
+    let run = null; // { program, session }
+
+    // The programs' WebAssembly, compiled once from the base64 text in the page.
+    let compiled = null;
+    function compiledModule() {
+        if (!compiled) {
+            const text = document.getElementById('programs-wasm').textContent.trim();
+            compiled = WebAssembly.compile(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
+        }
+        return compiled;
+    }
+
+    function setRunning(running) {
+        breakButton.disabled = !running;
+        runAgainButton.disabled = running || !run;
+        screen.allowCursor(running);
+    }
+
+    // A new run on a blank screen; a run still going on is dropped (its wait never ends).
+    function start(program) {
+        if (run)
+            run.session.end();
+        screen.reset();
+        const session = new TerminalSession(screen);
+        run = { program, session };
+        setRunning(true);
+        status.textContent = `${PROGRAMS[program].name} is running.`;
+        document.querySelectorAll('nav button').forEach((button) =>
+            button.setAttribute('aria-pressed', String(button.dataset.program === program)));
+        keys.focus();
+        create_pet_web({
+            arguments: [program],
+            pageTerminal: session,
+            instantiateWasm(imports, receiveInstance) {
+                compiledModule()
+                    .then((module) => WebAssembly.instantiate(module, imports))
+                    .then((instance) => receiveInstance(instance));
+                return {};
+            },
+            preRun: [(module) => { module.ENV.LANG = 'C.UTF-8'; }], // the screen shows UTF-8
+            onExit() {
+                if (run?.session !== session)
+                    return;
+                session.end();
+                setRunning(false);
+                status.textContent = `${PROGRAMS[program].name} has ended.`;
+                runAgainButton.focus();
+            },
+            print: (text) => console.log(text),
+            printErr: (text) => console.warn(text),
+        });
+    }
+
+    function choose(program) {
+        history.replaceState(null, '', `#${program}`);
+        start(program);
+    }
+
+    function programInAddress() {
+        const program = location.hash.slice(1);
+        return Object.prototype.hasOwnProperty.call(PROGRAMS, program) ? program : null;
+    }
+
+    // The end of a run leaves the runtime by an ExitStatus thrown through the resumed wait:
+    // that is the normal way out, not an error.
+    window.addEventListener('unhandledrejection', (event) => {
+        if (event.reason?.name === 'ExitStatus')
+            event.preventDefault();
+    });
+
+    document.querySelectorAll('nav button').forEach((button) =>
+        button.addEventListener('click', () => choose(button.dataset.program)));
+    breakButton.addEventListener('click', () => {
+        run?.session.requestBreak();
+        keys.focus();
+    });
+    runAgainButton.addEventListener('click', () => run && start(run.program));
+    window.addEventListener('hashchange', () => {
+        const program = programInAddress();
+        if (program)
+            start(program);
+    });
+
+    keys.addEventListener('keydown', (event) => {
+        const action = Keyboard.keyAction(event);
+        if (!action || !run)
+            return;
+        event.preventDefault();
+        if (action.break)
+            run.session.requestBreak();
+        else
+            run.session.typeText(action.text);
+    });
+    // Text that comes without a key of its own (a phone's keyboard, an input method).
+    keys.addEventListener('input', (event) => {
+        if (event.isComposing)
+            return;
+        run?.session.typeText(keys.value);
+        keys.value = '';
+    });
+    keys.addEventListener('compositionend', () => {
+        run?.session.typeText(keys.value);
+        keys.value = '';
+    });
+    keys.addEventListener('paste', (event) => {
+        event.preventDefault();
+        run?.session.typeText(Keyboard.pastedKeys(event.clipboardData.getData('text/plain')));
+    });
+
+    const first = programInAddress();
+    if (first)
+        start(first);
+})();

@@ -1,0 +1,99 @@
+'use strict';
+// One run's terminal: what the program's platform layer (console/web/terminal.cpp) calls as
+// Module.pageTerminal. It keeps the keystroke bytes typed ahead, the break request, and the
+// one wait of a suspended program, and writes the program's output to the screen.
+class TerminalSession {
+    // The states of the input, as the platform layer reads them.
+    static INPUT_READY = 0;
+    static WAIT_TIMED_OUT = 1;
+    static BREAK_REQUESTED = 2;
+    static INPUT_EMPTY = 3;
+
+    constructor(screen) {
+        this.screen = screen;
+        this.columns = Screen.COLUMNS;
+        this.input = [];          // bytes, oldest first
+        this.breakRequested = false;
+        this.wake = null;         // resolves the program's wait
+        this.active = true;       // false once the run ended or another one replaced it
+        screen.answer = (reply) => this.typeBytes([...reply].map((c) => c.charCodeAt(0)));
+    }
+
+    // From the program.
+    learnCodePage(glyphs) {
+        CodePage.learn(glyphs);
+    }
+    write(bytes) {
+        if (this.active)
+            this.screen.write(bytes);
+    }
+    inputState() {
+        if (this.breakRequested)
+            return TerminalSession.BREAK_REQUESTED;
+        return this.input.length > 0 ? TerminalSession.INPUT_READY : TerminalSession.INPUT_EMPTY;
+    }
+    waitForInput(timeoutMs) {
+        return new Promise((resolve) => {
+            const timer = timeoutMs >= 0 ? setTimeout(() => this.wakeWith(TerminalSession.WAIT_TIMED_OUT), timeoutMs) : null;
+            this.wake = (state) => {
+                clearTimeout(timer);
+                resolve(state);
+            };
+        });
+    }
+    takeInput(capacity) {
+        return Uint8Array.from(this.input.splice(0, capacity));
+    }
+    discardInput() {
+        this.input = [];
+    }
+    takeBreakRequest() {
+        const requested = this.breakRequested;
+        this.breakRequested = false;
+        return requested;
+    }
+    requestBreak() {
+        this.breakRequested = true;
+        this.wakeWith(TerminalSession.BREAK_REQUESTED);
+    }
+
+    // From the page.
+    typeBytes(bytes) {
+        if (!this.active)
+            return;
+        this.input.push(...bytes);
+        this.wakeWith(this.inputState());
+    }
+    // Characters as their code page 437 bytes (control characters and ASCII as themselves),
+    // "?" for one the code page does not have.
+    typeText(text) {
+        this.typeBytes([...text].map((c) => {
+            const code = c.codePointAt(0);
+            return code < 0x80 ? code : CodePage.byteOf(c) ?? 0x3f;
+        }));
+    }
+    end() {
+        this.active = false;
+        this.wake = null;
+    }
+
+    wakeWith(state) {
+        const wake = this.wake;
+        this.wake = null;
+        if (wake && this.active)
+            wake(state);
+    }
+}
+
+// The code page 437 byte of each glyph, learned from the program's own table of glyphs
+// (console/glyphs.cpp) when a run starts.
+const CodePage = {
+    bytes: new Map(),
+    learn(glyphs) {
+        // Later codes win: the blank is 32, not 0.
+        glyphs.forEach((glyph, code) => this.bytes.set(glyph, code));
+    },
+    byteOf(character) {
+        return this.bytes.get(character);
+    },
+};
