@@ -91,7 +91,17 @@
             start(program);
     });
 
-    keys.addEventListener('keydown', (event) => {
+    // A click on the screen that selects nothing gives the keys to the program.
+    screen.element.addEventListener('click', () => {
+        if (!String(window.getSelection()))
+            keys.focus();
+    });
+    // Keys go to the program from its text field, and from the page itself when nothing
+    // else has the focus (after a selection on the screen); never from a button.
+    const forProgram = (event) => event.target === keys || event.target === document.body;
+    document.addEventListener('keydown', (event) => {
+        if (!forProgram(event))
+            return;
         const action = Keyboard.keyAction(event);
         if (!action || !run)
             return;
@@ -112,7 +122,9 @@
         run?.session.typeText(keys.value);
         keys.value = '';
     });
-    keys.addEventListener('paste', (event) => {
+    document.addEventListener('paste', (event) => {
+        if (!forProgram(event))
+            return;
         event.preventDefault();
         run?.session.typeText(Keyboard.pastedKeys(event.clipboardData.getData('text/plain')));
     });

@@ -105,9 +105,11 @@ int main() {
         words >> command >> argument >> hex;
         if (command == "run") {
             program.reset();
-            program = std::make_unique<PtyProgram>(std::vector<std::string>{argument},
-                                                   PtyOptions{.columns = COLUMNS, .rows = ROWS,
-                                                              .environment = {"LANG=C.UTF-8"}});
+            PtyOptions options;
+            options.columns = COLUMNS;
+            options.rows = ROWS;
+            options.environment = {"LANG=C.UTF-8"};
+            program = std::make_unique<PtyProgram>(std::vector<std::string>{argument}, options);
             program->waitForText("Enter ");
         } else if (command == "step" && program) {
             const StepResult result = step(*program, argument, fromHex(hex));

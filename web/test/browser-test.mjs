@@ -1,0 +1,419 @@
+// The browser test of the web page: both programs in headless Chromium, typed key by key,
+// every screen compared with the native program's screen for the same keys.
+//
+//   node web/test/browser-test.mjs BUILD_DIR [--screenshot FILE]
+//
+// BUILD_DIR is a native build with the page built (cmake --build BUILD_DIR --target web):
+// it holds BUILD_DIR/web/pet.html, the native programs and the tool native_screens, which
+// runs a native program on a pseudo-terminal and gives its screens. The runs are the
+// end-to-end tables of both programs (read from tests/e2e/*.cpp, so they stay the same
+// tables) and the keys of the line editor, the paste, the break and "Run again". The test
+// also checks that the page asks for nothing beyond its own file and stores nothing, and
+// measures the time from opening the file to the first prompt.
+//
+// Without Chromium (CHROMIUM names another one than /usr/bin/chromium) it says so and
+// skips.
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { Browser } from './cdp.mjs';
+
+const SOURCE = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const [buildArgument, ...options] = process.argv.slice(2);
+if (!buildArgument) {
+    console.error('usage: node web/test/browser-test.mjs BUILD_DIR [--screenshot FILE]');
+    process.exit(2);
+}
+const BUILD = resolve(buildArgument);
+const screenshotFile = options[0] === '--screenshot' ? resolve(options[1]) : join(BUILD, 'web', 'example-run.png');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const PAGE = join(BUILD, 'web', 'pet.html');
+const PAGE_URL = pathToFileURL(PAGE).href;
+
+if (!existsSync(CHROMIUM)) {
+    console.log(`browser test SKIPPED: no Chromium at ${CHROMIUM} (tools/install-packages installs it)`);
+    process.exit(0);
+}
+for (const needed of [PAGE, join(BUILD, 'web', 'native_screens'), join(BUILD, 'pet_dewpoint'), join(BUILD, 'pet_wetbulb')]) {
+    if (!existsSync(needed)) {
+        console.error(`browser test: ${needed} is missing (build ${BUILD}, and its target web)`);
+        process.exit(1);
+    }
+}
+
+// ---- The keys: what the page is sent, and the bytes a terminal sends for the same key.
+
+const CTRL = 2;
+const KEYS = {
+    Enter: { key: 'Enter', code: 'Enter', keyCode: 13, bytes: '\r' },
+    Backspace: { key: 'Backspace', code: 'Backspace', keyCode: 8, bytes: '\x7f' },
+    Escape: { key: 'Escape', code: 'Escape', keyCode: 27, bytes: '\x1b' },
+    ArrowLeft: { key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37, bytes: '\x1b[D' },
+    ArrowUp: { key: 'ArrowUp', code: 'ArrowUp', keyCode: 38, bytes: '\x1b[A' },
+    F5: { key: 'F5', code: 'F5', keyCode: 116, bytes: '\x1b[15~' },
+    'Ctrl+C': { key: 'c', code: 'KeyC', keyCode: 67, modifiers: CTRL, bytes: '\x03' },
+    // The page's break key; a terminal's is its quit key Ctrl+\ .
+    'Ctrl+Break': { key: 'Cancel', code: 'Pause', keyCode: 3, modifiers: CTRL, bytes: '\x1c' },
+};
+// The code page 437 bytes of the few characters beyond ASCII the runs type.
+const CP437 = { 'é': 0x82, 'ü': 0x81 };
+
+// Steps of a run: what is typed, and how long the native side waits before its screen is
+// taken: for the next prompt, until the output rests, or for the end of the program.
+const type = (text, wait) => ({ type: text, wait });
+const press = (names, wait) => ({ press: names, wait });
+const paste = (text, wait) => ({ paste: text, wait });
+const clickBreak = (wait) => ({ click: 'break', wait });
+
+function terminalBytes(step) {
+    if (step.type !== undefined)
+        return [...step.type].map((c) => (c in CP437 ? String.fromCharCode(CP437[c]) : c)).join('');
+    if (step.press)
+        return step.press.map((name) => KEYS[name].bytes).join('');
+    if (step.paste !== undefined)
+        return step.paste.replace(/\r\n?|\n/g, '\r'); // a terminal pastes each line end as one CR
+    return KEYS['Ctrl+Break'].bytes; // the Break button
+}
+
+// Each line typed key by key and ended by Enter; the run ends after the last line.
+function typedLines(lines) {
+    return lines.flatMap((line, i) => [type(line, 'none'), press(['Enter'], i + 1 < lines.length ? 'prompt' : 'exit')]);
+}
+
+// ---- The runs.
+
+// The end-to-end table of a program, from its test: each case's name and typed lines.
+function e2eTable(file) {
+    const source = readFileSync(join(SOURCE, 'tests/e2e', file), 'utf8');
+    const table = source.slice(source.indexOf('RUNS = {'), source.indexOf('\n};', source.indexOf('RUNS = {')));
+    const cases = [...table.matchAll(/\{\s*("(?:[^"\\]|\\.)*")\s*,\s*\{((?:\s*"(?:[^"\\]|\\.)*"\s*,?)*)\s*\}/g)]
+        .map(([, name, typed]) => ({ name: JSON.parse(name), lines: [...typed.matchAll(/"(?:[^"\\]|\\.)*"/g)].map(([s]) => JSON.parse(s)) }));
+    if (cases.length === 0)
+        throw new Error(`no run found in the table of tests/e2e/${file}`);
+    return cases;
+}
+
+const EXAMPLE = ['20', '25', '15', '150', '1000'];
+const LONG_LINE = '1234567890'.repeat(5); // the prompt's 34 columns and 50 more wrap
+
+const CASES = [
+    ...e2eTable('dewpoint_test.cpp').map((c) => ({ name: `pet_dewpoint: ${c.name}`, program: 'dewpoint', runs: [typedLines(c.lines)] })),
+    ...e2eTable('wetbulb_test.cpp').map((c) => ({ name: `pet_wetbulb: ${c.name}`, program: 'wetbulb', runs: [typedLines(c.lines)] })),
+    {
+        name: 'Backspace back across the wrap, then the overflow of the long number',
+        program: 'dewpoint',
+        runs: [[type(LONG_LINE, 'settle'), press(Array(6).fill('Backspace'), 'settle'), type('9', 'settle'),
+            press(['Enter'], 'exit')]],
+    },
+    {
+        name: 'Esc clears the line; Left arrow removes the last character',
+        program: 'wetbulb',
+        runs: [[type('12345', 'none'), press(['Escape'], 'settle'), type('5', 'none'), press(['Enter'], 'prompt'),
+            type('23', 'none'), press(['ArrowLeft'], 'settle'), type('2', 'none'), press(['Enter'], 'prompt'),
+            ...typedLines(['-1', '100', '1010'])]],
+    },
+    {
+        name: 'an arrow key and a function key are the character 0; Ctrl+C and letters beyond ASCII are characters',
+        program: 'dewpoint',
+        runs: [[type('2', 'none'), press(['ArrowUp'], 'none'), type('5', 'none'), press(['F5', 'Ctrl+C'], 'none'),
+            type('éü', 'settle'), press(['Enter'], 'prompt'), ...typedLines(EXAMPLE.slice(1))]],
+    },
+    { name: 'five lines pasted at the first prompt answer all five', program: 'dewpoint', runs: [[paste(`${EXAMPLE.join('\n')}\n`, 'exit')]] },
+    {
+        name: 'five lines of 260 characters: at most 255 are kept, and the screen scrolls',
+        program: 'dewpoint',
+        runs: [[paste(`${Array(5).fill('0'.repeat(260)).join('\n')}\n`, 'exit')]],
+    },
+    { name: 'the wet-bulb example pasted with CR LF line ends', program: 'wetbulb', runs: [[paste('5\r\n2\r\n-1\r\n100\r\n1010\r\n', 'exit')]] },
+    {
+        name: 'Ctrl+Break ends the run at once; Run again starts a new one',
+        program: 'dewpoint',
+        runs: [[type('20', 'none'), press(['Enter'], 'prompt'), type('2', 'settle'), press(['Ctrl+Break'], 'exit')],
+            typedLines(EXAMPLE)],
+    },
+    {
+        name: 'the Break button ends the run; Run again runs the same program',
+        program: 'wetbulb',
+        runs: [[type('5', 'settle'), clickBreak('exit')], typedLines(['5', '2', '-1', '100', '1010'])],
+    },
+];
+
+// ---- The native screens.
+
+const hex = (bytes) => Buffer.from(bytes, 'latin1').toString('hex');
+
+function nativeScreens() {
+    let script = '';
+    for (const c of CASES) {
+        for (const steps of c.runs) {
+            script += `run ${join(BUILD, `pet_${c.program}`)}\n`;
+            let pending = '';
+            for (const step of steps) {
+                pending += terminalBytes(step);
+                if (step.wait === 'none')
+                    continue; // sent together with the next keys
+                script += `step ${step.wait} ${hex(pending)}\n`;
+                pending = '';
+            }
+        }
+    }
+    const lines = execFileSync(join(BUILD, 'web', 'native_screens'), { input: script, encoding: 'utf8', timeout: 300000 })
+        .split('\n').filter(Boolean).map((line) => JSON.parse(line));
+    let next = 0;
+    return CASES.map((c) => c.runs.map((steps) => steps.filter((s) => s.wait !== 'none').map(() => lines[next++])));
+}
+
+// ---- The page.
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const PAGE_STATE = `(() => {
+    const rows = document.getElementById('screen').innerText.split('\\n').map((row) => row.trimEnd());
+    let cursor = null;
+    const rowElements = [...document.getElementById('screen').children];
+    rowElements.forEach((element, row) => {
+        const mark = element.querySelector('.cursor');
+        if (mark) {
+            const before = document.createRange();
+            before.setStart(element, 0);
+            before.setEndBefore(mark);
+            cursor = [row + 1, before.toString().length + 1];
+        }
+    });
+    return { rows, cursor, ended: !document.getElementById('run-again').disabled };
+})()`;
+
+async function pressKey(page, { key, code, keyCode, modifiers = 0 }) {
+    await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key, code, windowsVirtualKeyCode: keyCode, modifiers });
+    await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode, modifiers });
+}
+
+async function typeCharacter(page, character) {
+    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, text: character });
+    await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
+}
+
+async function click(page, id) {
+    const [x, y] = await page.evaluate(`(() => {
+        const box = document.getElementById('${id}').getBoundingClientRect();
+        return [box.x + box.width / 2, box.y + box.height / 2];
+    })()`);
+    for (const type of ['mousePressed', 'mouseReleased'])
+        await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+}
+
+async function perform(page, step) {
+    if (step.type !== undefined) {
+        for (const character of step.type)
+            await typeCharacter(page, character);
+    } else if (step.press) {
+        for (const name of step.press)
+            await pressKey(page, KEYS[name]);
+    } else if (step.paste !== undefined) {
+        await page.evaluate(`(() => {
+            const data = new DataTransfer();
+            data.setData('text/plain', ${JSON.stringify(step.paste)});
+            document.getElementById('keys').dispatchEvent(
+                new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+        })()`);
+    } else {
+        await click(page, step.click);
+    }
+}
+
+// Differences of a page screen from the native one: the rows; while the run goes on, the
+// cursor too (shown, and where); at the end, that the run has ended. Empty when they agree.
+function differences(seen, native, wait) {
+    const problems = [];
+    const rows = (screen) => screen.rows.slice(0, 25).map((row) => row.trimEnd());
+    const seenRows = rows(seen);
+    const nativeRows = rows(native);
+    for (let row = 0; row < 25; ++row) {
+        if ((seenRows[row] ?? '') !== nativeRows[row])
+            problems.push(`row ${row + 1}: page ${JSON.stringify(seenRows[row] ?? '')}, native ${JSON.stringify(nativeRows[row])}`);
+    }
+    if (seen.rows.length < 25)
+        problems.push(`the page shows ${seen.rows.length} rows`);
+    if (wait === 'exit') {
+        if (!seen.ended)
+            problems.push('the page run has not ended');
+        if (seen.cursor)
+            problems.push('the page shows the cursor after the end');
+    } else {
+        const [row, column, visible] = native.cursor;
+        const nativeCursor = visible ? `${row},${column}` : 'hidden';
+        const pageCursor = seen.cursor ? seen.cursor.join(',') : 'hidden';
+        if (pageCursor !== nativeCursor)
+            problems.push(`cursor: page ${pageCursor}, native ${nativeCursor}`);
+        if (seen.ended)
+            problems.push('the page run has ended');
+    }
+    return problems;
+}
+
+// Waits until the page shows the native screen; the differences still there after the
+// time-out otherwise.
+async function expectScreen(page, native, wait) {
+    const deadline = Date.now() + 3000;
+    for (;;) {
+        const problems = differences(await page.evaluate(PAGE_STATE), native, wait);
+        if (problems.length === 0 || Date.now() > deadline)
+            return problems;
+        await sleep(10);
+    }
+}
+
+async function openPage(page, hash) {
+    await page.send('Page.navigate', { url: 'about:blank' });
+    await page.send('Page.navigate', { url: `${PAGE_URL}${hash}` });
+    for (let i = 0; i < 500; ++i) {
+        if (await page.evaluate("document.readyState === 'complete' && !!document.getElementById('screen')").catch(() => false))
+            return;
+        await sleep(10);
+    }
+    throw new Error('the page did not load');
+}
+
+async function runCase(page, testCase, native) {
+    const problems = [];
+    await openPage(page, `#${testCase.program}`);
+    for (const [runIndex, steps] of testCase.runs.entries()) {
+        if (runIndex > 0)
+            await click(page, 'run-again');
+        let checkpoint = 0;
+        for (const step of steps) {
+            await perform(page, step);
+            if (step.wait === 'none')
+                continue;
+            const screen = native[runIndex][checkpoint++];
+            if (screen.timedOut) {
+                problems.push(`run ${runIndex + 1}: the native program did not get to "${step.wait}"`);
+                return problems;
+            }
+            if (step.wait === 'exit' && screen.status !== 0)
+                problems.push(`run ${runIndex + 1}: the native program ended with status ${screen.status}`);
+            const seen = await expectScreen(page, screen, step.wait);
+            if (seen.length > 0) {
+                problems.push(`run ${runIndex + 1}, step ${checkpoint}:`, ...seen.map((p) => `  ${p}`));
+                return problems;
+            }
+        }
+    }
+    return problems;
+}
+
+// The page without a program in its address: nothing runs until a program is chosen; the
+// choice starts it and puts it into the address.
+async function choiceCase(page) {
+    const problems = [];
+    await openPage(page, '');
+    const idle = await page.evaluate(PAGE_STATE);
+    if (idle.rows.some((row) => row !== '') || idle.cursor)
+        problems.push('without a program in the address, the screen is not blank');
+    await click(page, 'choose-wetbulb');
+    await sleep(50);
+    const state = await page.evaluate(`({ text: document.getElementById('screen').innerText, hash: location.hash })`);
+    if (!state.text.startsWith('Enter insolation, Qs (MJ/(m2*d): '))
+        problems.push(`the choice of pet_wetbulb shows ${JSON.stringify(state.text.slice(0, 80))}`);
+    if (state.hash !== '#wetbulb')
+        problems.push(`the address after the choice ends in ${JSON.stringify(state.hash)}`);
+    return problems;
+}
+
+// Milliseconds from opening the file (the navigation's start) to the first prompt on the screen.
+const PROMPT_WATCH = `
+    new MutationObserver((changes, observer) => {
+        const screen = document.getElementById('screen');
+        if (screen && screen.textContent.includes('Enter insolation')) {
+            window.firstPromptAt = performance.now();
+            observer.disconnect();
+        }
+    }).observe(document, { childList: true, subtree: true, characterData: true });`;
+
+async function timeToFirstPrompt(browser) {
+    const times = [];
+    for (let i = 0; i < 5; ++i) {
+        const page = await browser.newPage();
+        await page.send('Page.enable');
+        await page.send('Page.addScriptToEvaluateOnNewDocument', { source: PROMPT_WATCH });
+        await page.send('Page.navigate', { url: `${PAGE_URL}#dewpoint` });
+        let at;
+        for (let wait = 0; wait < 500 && at === undefined; ++wait) {
+            await sleep(10);
+            at = await page.evaluate('window.firstPromptAt').catch(() => undefined);
+        }
+        times.push(at ?? Infinity);
+        await page.send('Page.close').catch(() => {});
+    }
+    return times.sort((a, b) => a - b);
+}
+
+async function screenshot(page) {
+    await openPage(page, '#dewpoint');
+    for (const step of typedLines(EXAMPLE))
+        await perform(page, step);
+    await sleep(200);
+    const box = await page.evaluate(`(() => {
+        const box = document.querySelector('main').getBoundingClientRect();
+        return { x: 0, y: 0, width: Math.ceil(box.right + 16), height: Math.ceil(box.bottom + 8), scale: 1 };
+    })()`);
+    const { data } = await page.send('Page.captureScreenshot', { format: 'png', clip: box });
+    writeFileSync(screenshotFile, Buffer.from(data, 'base64'));
+}
+
+// ---- The whole test.
+
+const native = nativeScreens();
+const browser = await Browser.launch(CHROMIUM);
+let failures = 0;
+try {
+    const page = await browser.newPage();
+    const requests = [];
+    const pageErrors = [];
+    page.on('Network.requestWillBeSent', ({ request }) => requests.push(request.url));
+    page.on('Runtime.exceptionThrown', ({ exceptionDetails }) =>
+        pageErrors.push(exceptionDetails.exception?.description ?? exceptionDetails.text));
+    page.on('Runtime.consoleAPICalled', ({ type: kind, args }) => {
+        if (kind === 'error' || kind === 'warning')
+            pageErrors.push(args.map((a) => a.value ?? a.description).join(' '));
+    });
+    page.on('Log.entryAdded', ({ entry }) => {
+        if (entry.level === 'error')
+            pageErrors.push(entry.text);
+    });
+    await Promise.all(['Page.enable', 'Network.enable', 'Runtime.enable', 'Log.enable'].map((m) => page.send(m)));
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 880, height: 760, deviceScaleFactor: 1, mobile: false });
+
+    const report = (name, problems) => {
+        if (problems.length === 0) {
+            console.log(`ok   ${name}`);
+            return;
+        }
+        ++failures;
+        console.log(`FAIL ${name}\n${problems.map((p) => `     ${p}`).join('\n')}`);
+    };
+    for (const [index, testCase] of CASES.entries())
+        report(testCase.name, await runCase(page, testCase, native[index]));
+    report('the choice of a program on a page opened without one', await choiceCase(page));
+
+    await screenshot(page);
+    const stored = await page.evaluate(`(async () => ({
+        cookies: document.cookie, local: localStorage.length, session: sessionStorage.length,
+        databases: indexedDB.databases ? (await indexedDB.databases()).length : 0 }))()`);
+    const foreign = requests.filter((url) => url !== 'about:blank' && url.split('#')[0] !== PAGE_URL);
+    report('no request beyond the page itself, nothing stored', [
+        ...[...new Set(foreign)].map((url) => `request: ${url}`),
+        ...(requests.some((url) => url.split('#')[0] === PAGE_URL) ? [] : ['the page itself was never requested']),
+        ...(stored.cookies || stored.local || stored.session || stored.databases ? [`stored: ${JSON.stringify(stored)}`] : []),
+        ...[...new Set(pageErrors)].map((text) => `page error: ${text}`),
+    ]);
+
+    const times = await timeToFirstPrompt(browser);
+    console.log(`page: ${statSync(PAGE).size} bytes; first prompt after ${times.map((t) => t.toFixed(0)).join(', ')} ms` +
+        ` (median ${times[2].toFixed(0)} ms); screenshot ${screenshotFile}`);
+} finally {
+    await browser.close();
+}
+console.log(failures === 0 ? `browser test: all ${CASES.length + 2} checks passed` : `browser test: ${failures} FAILED`);
+process.exit(failures === 0 ? 0 : 1);
