@@ -14,6 +14,7 @@
 // Without Chromium (CHROMIUM names another one than /usr/bin/chromium) it says so and
 // skips.
 import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -126,6 +127,7 @@ const CASES = [
         runs: [[paste(`${Array(5).fill('0'.repeat(260)).join('\n')}\n`, 'exit')]],
     },
     { name: 'the wet-bulb example pasted with CR LF line ends', program: 'wetbulb', runs: [[paste('5\r\n2\r\n-1\r\n100\r\n1010\r\n', 'exit')]] },
+    { name: 'from a static web server: the wet-bulb example', program: 'wetbulb', served: true, runs: [typedLines(['5', '2', '-1', '100', '1010'])] },
     {
         name: 'Ctrl+Break ends the run at once; Run again starts a new one',
         program: 'dewpoint',
@@ -264,9 +266,22 @@ async function expectScreen(page, native, wait) {
     }
 }
 
-async function openPage(page, hash) {
+// A static web server of the page alone; it notes every path asked for.
+const served = [];
+const server = createServer((request, response) => {
+    served.push(request.url);
+    if (request.url !== '/pet.html') {
+        response.writeHead(404).end();
+        return;
+    }
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(readFileSync(PAGE));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const SERVED_URL = `http://127.0.0.1:${server.address().port}/pet.html`;
+
+async function openPage(page, hash, fromServer = false) {
     await page.send('Page.navigate', { url: 'about:blank' });
-    await page.send('Page.navigate', { url: `${PAGE_URL}${hash}` });
+    await page.send('Page.navigate', { url: `${fromServer ? SERVED_URL : PAGE_URL}${hash}` });
     for (let i = 0; i < 500; ++i) {
         if (await page.evaluate("document.readyState === 'complete' && !!document.getElementById('screen')").catch(() => false))
             return;
@@ -277,7 +292,7 @@ async function openPage(page, hash) {
 
 async function runCase(page, testCase, native) {
     const problems = [];
-    await openPage(page, `#${testCase.program}`);
+    await openPage(page, `#${testCase.program}`, testCase.served);
     for (const [runIndex, steps] of testCase.runs.entries()) {
         if (runIndex > 0)
             await click(page, 'run-again');
@@ -318,6 +333,12 @@ async function choiceCase(page) {
         problems.push(`the choice of pet_wetbulb shows ${JSON.stringify(state.text.slice(0, 80))}`);
     if (state.hash !== '#wetbulb')
         problems.push(`the address after the choice ends in ${JSON.stringify(state.hash)}`);
+    // A new address starts its program at once, the run before it dropped.
+    await page.send('Page.navigate', { url: `${PAGE_URL}#dewpoint` });
+    await sleep(50);
+    const status = await page.evaluate("document.getElementById('status').textContent");
+    if (status !== 'pet_dewpoint is running.')
+        problems.push(`after #dewpoint in the address, the status says ${JSON.stringify(status)}`);
     return problems;
 }
 
@@ -354,9 +375,12 @@ async function screenshot(page) {
     for (const step of typedLines(EXAMPLE))
         await perform(page, step);
     await sleep(200);
+    // The programs' buttons, the screen and the buttons below it.
     const box = await page.evaluate(`(() => {
-        const box = document.querySelector('main').getBoundingClientRect();
-        return { x: 0, y: 0, width: Math.ceil(box.right + 16), height: Math.ceil(box.bottom + 8), scale: 1 };
+        const top = document.querySelector('nav').getBoundingClientRect();
+        const bottom = document.getElementById('controls').getBoundingClientRect();
+        const screen = document.getElementById('terminal').getBoundingClientRect();
+        return { x: screen.x - 8, y: top.y - 8, width: screen.width + 16, height: bottom.bottom - top.y + 16, scale: 1 };
     })()`);
     const { data } = await page.send('Page.captureScreenshot', { format: 'png', clip: box });
     writeFileSync(screenshotFile, Buffer.from(data, 'base64'));
@@ -401,10 +425,12 @@ try {
     const stored = await page.evaluate(`(async () => ({
         cookies: document.cookie, local: localStorage.length, session: sessionStorage.length,
         databases: indexedDB.databases ? (await indexedDB.databases()).length : 0 }))()`);
-    const foreign = requests.filter((url) => url !== 'about:blank' && url.split('#')[0] !== PAGE_URL);
+    const ownFiles = [PAGE_URL, SERVED_URL];
+    const foreign = requests.filter((url) => url !== 'about:blank' && !ownFiles.includes(url.split('#')[0]));
     report('no request beyond the page itself, nothing stored', [
         ...[...new Set(foreign)].map((url) => `request: ${url}`),
-        ...(requests.some((url) => url.split('#')[0] === PAGE_URL) ? [] : ['the page itself was never requested']),
+        ...[...new Set(served.filter((path) => path !== '/pet.html'))].map((path) => `served: ${path}`),
+        ...ownFiles.filter((own) => !requests.some((url) => url.split('#')[0] === own)).map((own) => `never requested: ${own}`),
         ...(stored.cookies || stored.local || stored.session || stored.databases ? [`stored: ${JSON.stringify(stored)}`] : []),
         ...[...new Set(pageErrors)].map((text) => `page error: ${text}`),
     ]);
@@ -414,6 +440,7 @@ try {
         ` (median ${times[2].toFixed(0)} ms); screenshot ${screenshotFile}`);
 } finally {
     await browser.close();
+    server.close();
 }
 console.log(failures === 0 ? `browser test: all ${CASES.length + 2} checks passed` : `browser test: ${failures} FAILED`);
 process.exit(failures === 0 ? 0 : 1);
