@@ -44,7 +44,10 @@
             instantiateWasm(imports, receiveInstance) {
                 compiledModule()
                     .then((module) => WebAssembly.instantiate(module, imports))
-                    .then((instance) => receiveInstance(instance));
+                    .then((instance) => receiveInstance(instance))
+                    .catch((error) => {
+                        status.textContent = `This browser cannot run the programs: ${error}`;
+                    });
                 return {};
             },
             preRun: [(module) => { module.ENV.LANG = 'C.UTF-8'; }], // the screen shows UTF-8

@@ -167,9 +167,4 @@ class Screen {
         }
         this.dirty.clear();
     }
-
-    // The rows' text, trailing blanks dropped (for the browser test and the page's own use).
-    rows() {
-        return this.cells.map((cells) => cells.join('').trimEnd());
-    }
 }

@@ -12,7 +12,8 @@ class TerminalSession {
     constructor(screen) {
         this.screen = screen;
         this.columns = Screen.COLUMNS;
-        this.input = [];          // bytes, oldest first
+        this.input = [];          // bytes, oldest first, from this.next on
+        this.next = 0;
         this.breakRequested = false;
         this.wake = null;         // resolves the program's wait
         this.active = true;       // false once the run ended or another one replaced it
@@ -30,7 +31,7 @@ class TerminalSession {
     inputState() {
         if (this.breakRequested)
             return TerminalSession.BREAK_REQUESTED;
-        return this.input.length > 0 ? TerminalSession.INPUT_READY : TerminalSession.INPUT_EMPTY;
+        return this.next < this.input.length ? TerminalSession.INPUT_READY : TerminalSession.INPUT_EMPTY;
     }
     waitForInput(timeoutMs) {
         return new Promise((resolve) => {
@@ -41,11 +42,18 @@ class TerminalSession {
             };
         });
     }
+    // A read takes bytes from the front without moving the rest, so that a long paste is
+    // read in linear time.
     takeInput(capacity) {
-        return Uint8Array.from(this.input.splice(0, capacity));
+        const bytes = Uint8Array.from(this.input.slice(this.next, this.next + capacity));
+        this.next += bytes.length;
+        if (this.next === this.input.length)
+            this.discardInput();
+        return bytes;
     }
     discardInput() {
         this.input = [];
+        this.next = 0;
     }
     takeBreakRequest() {
         const requested = this.breakRequested;
@@ -61,7 +69,8 @@ class TerminalSession {
     typeBytes(bytes) {
         if (!this.active)
             return;
-        this.input.push(...bytes);
+        for (const byte of bytes)
+            this.input.push(byte);
         this.wakeWith(this.inputState());
     }
     // Characters as their code page 437 bytes (control characters and ASCII as themselves),
