@@ -15,7 +15,8 @@ const Keyboard = (() => {
         F1: `${ESC}OP`, F2: `${ESC}OQ`, F3: `${ESC}OR`, F4: `${ESC}OS`, F5: `${ESC}[15~`, F6: `${ESC}[17~`,
         F7: `${ESC}[18~`, F8: `${ESC}[19~`, F9: `${ESC}[20~`, F10: `${ESC}[21~`, F11: `${ESC}[23~`, F12: `${ESC}[24~`,
     };
-    // Keys that give nothing by themselves.
+    // Keys that give nothing by themselves (an input method's and a phone keyboard's keys
+    // come as text instead), and Tab, which moves between the page's buttons.
     const SILENT = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
         'CapsLock', 'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified', 'Tab']);
     // Ctrl with these gives the control characters 0 and 27 to 31, as on a terminal

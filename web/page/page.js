@@ -44,24 +44,27 @@
             instantiateWasm(imports, receiveInstance) {
                 compiledModule()
                     .then((module) => WebAssembly.instantiate(module, imports))
-                    .then((instance) => receiveInstance(instance))
-                    .catch((error) => {
+                    .then((instance) => receiveInstance(instance), (error) => {
                         status.textContent = `This browser cannot run the programs: ${error}`;
                     });
                 return {};
             },
             preRun: [(module) => { module.ENV.LANG = 'C.UTF-8'; }], // the screen shows UTF-8
-            onExit() {
-                if (run?.session !== session)
-                    return;
-                session.end();
-                setRunning(false);
-                status.textContent = `${PROGRAMS[program].name} has ended.`;
-                runAgainButton.focus();
-            },
+            onExit: () => ended(session, `${PROGRAMS[program].name} has ended.`),
+            onAbort: (what) => ended(session, `${PROGRAMS[program].name} stopped: ${what}`),
             print: (text) => console.log(text),
             printErr: (text) => console.warn(text),
         });
+    }
+
+    // The end of a run: the screen stays as it is.
+    function ended(session, message) {
+        if (run?.session !== session)
+            return;
+        session.end();
+        setRunning(false);
+        status.textContent = message;
+        runAgainButton.focus();
     }
 
     function choose(program) {
