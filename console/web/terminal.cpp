@@ -74,10 +74,13 @@ Streams probeStreams() {
     return {true, true, pageColumns()};
 }
 
+// The break request starts clear; there is no mode to set.
 void takeTerminal(bool) { pageTakeBreakRequest(); }
 
+// Nothing to give back: the page ends the run when the runtime exits.
 void giveBackTerminal() {}
 
+// The page follows the cursor sequences in the output itself.
 void setCursorHidden(bool) {}
 
 bool takeBreakRequest() { return pageTakeBreakRequest() != 0; }
