@@ -65,11 +65,12 @@ const CP437 = { 'é': 0x82, 'ü': 0x81 };
 const type = (text, wait) => ({ type: text, wait });
 const press = (names, wait) => ({ press: names, wait });
 const paste = (text, wait) => ({ paste: text, wait });
+const compose = (text, wait) => ({ compose: text, wait }); // text without key events (a phone, an input method)
 const clickBreak = (wait) => ({ click: 'break', wait });
 
 function terminalBytes(step) {
-    if (step.type !== undefined)
-        return [...step.type].map((c) => (c in CP437 ? String.fromCharCode(CP437[c]) : c)).join('');
+    if (step.type !== undefined || step.compose !== undefined)
+        return [...(step.type ?? step.compose)].map((c) => (c in CP437 ? String.fromCharCode(CP437[c]) : c)).join('');
     if (step.press)
         return step.press.map((name) => KEYS[name].bytes).join('');
     if (step.paste !== undefined)
@@ -108,11 +109,11 @@ const CASES = [
             press(['Enter'], 'exit')]],
     },
     {
-        name: 'Esc clears the line; Left arrow removes the last character',
+        name: 'Esc clears the line; Left arrow removes the last character; text that comes without keys',
         program: 'wetbulb',
         runs: [[type('12345', 'none'), press(['Escape'], 'settle'), type('5', 'none'), press(['Enter'], 'prompt'),
             type('23', 'none'), press(['ArrowLeft'], 'settle'), type('2', 'none'), press(['Enter'], 'prompt'),
-            ...typedLines(['-1', '100', '1010'])]],
+            compose('-1', 'settle'), press(['Enter'], 'prompt'), ...typedLines(['100', '1010'])]],
     },
     {
         name: 'an arrow key and a function key are the character 0; Ctrl+C and letters beyond ASCII are characters',
@@ -212,6 +213,8 @@ async function perform(page, step) {
     } else if (step.press) {
         for (const name of step.press)
             await pressKey(page, KEYS[name]);
+    } else if (step.compose !== undefined) {
+        await page.send('Input.insertText', { text: step.compose });
     } else if (step.paste !== undefined) {
         await page.evaluate(`(() => {
             const data = new DataTransfer();
