@@ -119,6 +119,11 @@ export class Browser {
         if (this.child.exitCode === null && this.child.signalCode === null)
             this.child.kill('SIGKILL');
         await this.exited;
-        rmSync(this.profile, { recursive: true, force: true });
+        // Its helper processes may still be writing their last files into the profile.
+        try {
+            rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+        } catch (error) {
+            console.warn(`could not remove the browser profile ${this.profile}: ${error.message}`);
+        }
     }
 }
