@@ -1,6 +1,6 @@
 'use strict';
 // What a key press sends to the program: the bytes a terminal would send for it, or the
-// break, or nothing (null: the key is the browser's, as Tab, Ctrl+V and the modifiers are).
+// break, or nothing (null: the key is the browser's, as Ctrl+V and the modifiers are).
 // Characters are sent as the characters themselves here; the terminal session turns them
 // into their code page 437 bytes.
 const Keyboard = (() => {
@@ -8,7 +8,7 @@ const Keyboard = (() => {
     // The keys that send a control sequence, as xterm sends them. The key decoder reads
     // Left arrow as Left, Esc alone as Esc, and every other sequence as the character 0.
     const SEQUENCES = {
-        Enter: '\r', Backspace: '\x7f', Escape: ESC,
+        Enter: '\r', Backspace: '\x7f', Escape: ESC, Tab: '\t',
         ArrowLeft: `${ESC}[D`, ArrowRight: `${ESC}[C`, ArrowUp: `${ESC}[A`, ArrowDown: `${ESC}[B`,
         Home: `${ESC}[H`, End: `${ESC}[F`, Insert: `${ESC}[2~`, Delete: `${ESC}[3~`,
         PageUp: `${ESC}[5~`, PageDown: `${ESC}[6~`,
@@ -16,9 +16,9 @@ const Keyboard = (() => {
         F7: `${ESC}[18~`, F8: `${ESC}[19~`, F9: `${ESC}[20~`, F10: `${ESC}[21~`, F11: `${ESC}[23~`, F12: `${ESC}[24~`,
     };
     // Keys that give nothing by themselves (an input method's and a phone keyboard's keys
-    // come as text instead), and Tab, which moves between the page's buttons.
+    // come as text instead).
     const SILENT = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
-        'CapsLock', 'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified', 'Tab']);
+        'CapsLock', 'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified']);
     // Ctrl with these gives the control characters 0 and 27 to 31, as on a terminal
     // (Ctrl+\ is the terminal's quit key, which the programs read as the break).
     const CONTROL_PUNCTUATION = { '@': 0, ' ': 0, '[': 27, '\\': 28, ']': 29, '^': 30, '_': 31 };
@@ -44,6 +44,8 @@ const Keyboard = (() => {
         }
         if (isCharacter(key)) // AltGr gives Ctrl and Alt together with its character
             return { text: event.altKey && !event.ctrlKey ? ESC + key : key };
+        if (key === 'Tab' && event.shiftKey)
+            return { text: `${ESC}[Z` }; // Shift+Tab sends a sequence: the character 0
         if (key in SEQUENCES)
             return { text: SEQUENCES[key] };
         return { text: '\0' }; // any other key without a character is the character 0

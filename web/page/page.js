@@ -105,8 +105,10 @@
     // Keys go to the program from its text field, and from the page itself when nothing
     // else has the focus (after a selection on the screen); never from a button.
     const forProgram = (event) => event.target === keys || event.target === document.body;
+    // Tab is the character 9 of the dialogue while a run goes on; once it has ended, Tab
+    // moves between the page's buttons again (during a run, Ctrl+Break ends it first).
     document.addEventListener('keydown', (event) => {
-        if (!forProgram(event))
+        if (!forProgram(event) || (event.key === 'Tab' && !run?.session.active))
             return;
         const action = Keyboard.keyAction(event);
         if (!action || !run)

@@ -53,6 +53,7 @@ const KEYS = {
     ArrowLeft: { key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37, bytes: '\x1b[D' },
     ArrowUp: { key: 'ArrowUp', code: 'ArrowUp', keyCode: 38, bytes: '\x1b[A' },
     F5: { key: 'F5', code: 'F5', keyCode: 116, bytes: '\x1b[15~' },
+    Tab: { key: 'Tab', code: 'Tab', keyCode: 9, bytes: '\t' },
     'Ctrl+C': { key: 'c', code: 'KeyC', keyCode: 67, modifiers: CTRL, bytes: '\x03' },
     // The page's break key; a terminal's is its quit key Ctrl+\ .
     'Ctrl+Break': { key: 'Cancel', code: 'Pause', keyCode: 3, modifiers: CTRL, bytes: '\x1c' },
@@ -116,9 +117,9 @@ const CASES = [
             compose('-1', 'settle'), press(['Enter'], 'prompt'), ...typedLines(['100', '1010'])]],
     },
     {
-        name: 'an arrow key and a function key are the character 0; Ctrl+C and letters beyond ASCII are characters',
+        name: 'an arrow key and a function key are the character 0; Tab, Ctrl+C and letters beyond ASCII are characters',
         program: 'dewpoint',
-        runs: [[type('2', 'none'), press(['ArrowUp'], 'none'), type('5', 'none'), press(['F5', 'Ctrl+C'], 'none'),
+        runs: [[type('2', 'none'), press(['ArrowUp'], 'none'), type('5', 'none'), press(['F5', 'Tab', 'Ctrl+C'], 'none'),
             type('éü', 'settle'), press(['Enter'], 'prompt'), ...typedLines(EXAMPLE.slice(1))]],
     },
     { name: 'five lines pasted at the first prompt answer all five', program: 'dewpoint', runs: [[paste(`${EXAMPLE.join('\n')}\n`, 'exit')]] },
