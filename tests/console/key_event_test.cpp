@@ -3,9 +3,12 @@
 // deliver a lone Esc reliably (it reads ESC before the next key as an Alt prefix).
 #include "key_events.h"
 
+#include "glyphs.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
 
 namespace penman::console {
 namespace {
@@ -84,6 +87,32 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"the_first_half_of_a_character_beyond_16_bits", {DOWN, 0, 0xD83D, 0}, noKey()},
         EventCase{"its_second_half_is_no_code_page_437_character", {DOWN, 0, 0xDE00, 0}, ch(0)}),
     [](const ::testing::TestParamInfo<EventCase>& row) { return std::string(row.param.name); });
+
+// The UTF-16 character of a glyph of one, two or three UTF-8 bytes.
+char16_t utf16Of(std::string_view utf8) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(utf8[i])); };
+    if (utf8.size() == 1)
+        return static_cast<char16_t>(byte(0));
+    if (utf8.size() == 2)
+        return static_cast<char16_t>(((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F));
+    return static_cast<char16_t>(((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F));
+}
+
+// Every one of the 65536 UTF-16 characters: the code found is the one whose glyph it is.
+TEST(CodePage437Codes, EveryGlyphTypedGivesItsCodeAndNothingElseGivesOne) {
+    int glyphsFound = 0;
+    for (unsigned u = 128; u <= 0xFFFF; ++u) {
+        const auto code = codePage437Code(static_cast<char16_t>(u));
+        if (!code)
+            continue;
+        ++glyphsFound;
+        EXPECT_EQ(utf16Of(glyphFor(*code, true)), u) << "character " << u << " gave code " << int(*code);
+    }
+    // The glyphs of the codes 1 to 31, 127 and 128 to 255 (code 0 shows as a blank).
+    EXPECT_EQ(glyphsFound, 31 + 1 + 128);
+    for (unsigned c = 0; c < 128; ++c)
+        EXPECT_EQ(codePage437Code(static_cast<char16_t>(c)), static_cast<unsigned char>(c));
+}
 
 } // namespace
 } // namespace penman::console
