@@ -1,6 +1,7 @@
 // pet_dewpoint.exe in Wine's console on a Unix terminal (tmux), beside pet_dewpoint of the
 // Linux build typing the same keys in the same terminal: the same screen, cursor and status.
-// Typing, Backspace across the wrap, Left, Enter, a narrow console, a fault's error line, and
+// Typing, Backspace across the wrap, Left, Enter, a narrow console, a fault's error line, the
+// code page 437 glyphs of typed characters, and
 // the terminal usable after the program. (Esc is left to the key-event tests: Wine's console
 // takes an ESC from the terminal as the Alt prefix of the next key.) Skipped where Wine or
 // tmux is missing.
@@ -117,6 +118,23 @@ TEST_F(WineConsole, ANarrowConsoleWrapsThePromptsAndShowsTheErrorLine) {
     EXPECT_EQ(windows.rows[0], "Enter insolation, Qs (MJ/(m2*d");
     EXPECT_EQ(windows.rows[1], "): 20");
     EXPECT_EQ(windows.rows.back(), "Error 5 at pgm-ctr: 11");
+}
+
+TEST_F(WineConsole, TypedCharactersShowTheirCodePage437Glyphs) {
+    // Wine reads the terminal's UTF-8 only in a UTF-8 locale. ä is 132, ☺ and Ctrl+A are 1,
+    // € (not in code page 437) is 0, which shows as a blank; Backspace takes the last ☺.
+    TmuxSession tmux({"env", "LC_ALL=C.UTF-8", WINE, WINDOWS_PROGRAM}, 80, 24);
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.waitForText(PROMPTS[0], WINE_START));
+    type(tmux, {"\u00e4\u263a\u20acx", "{C-a}", "{C-a}", "{BSpace}"});
+    ASSERT_TRUE(tmux.waitForText("x\u263a", WINE_START));
+    type(tmux, {"{Enter}"});
+    ASSERT_TRUE(tmux.waitForText(PROMPTS[1], WINE_START));
+    type(tmux, {"1E39", "{Enter}"});
+    ASSERT_EQ(tmux.waitForExit(WINE_START), 0);
+    EXPECT_EQ(tmux.capture(), (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): \u00e4\u263a x\u263a",
+                                                        "Enter air temperature, Ta (C): 1E39", "",
+                                                        "Error 6 at pgm-ctr: 2"}));
 }
 
 TEST_F(WineConsole, TheTerminalIsUsableAfterTheProgram) {
