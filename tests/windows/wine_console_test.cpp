@@ -1,15 +1,16 @@
 // pet_dewpoint.exe in Wine's console on a Unix terminal (tmux), beside pet_dewpoint of the
 // Linux build typing the same keys in the same terminal: the same screen, cursor and status.
 // Typing, Backspace across the wrap, Left, Enter, a narrow console, a fault's error line, the
-// code page 437 glyphs of typed characters, and
-// the terminal usable after the program. (Esc is left to the key-event tests: Wine's console
-// takes an ESC from the terminal as the Alt prefix of the next key.) Skipped where Wine or
-// tmux is missing.
+// code page 437 glyphs of typed characters, and the terminal usable after the program. (Esc
+// is left to the key-event tests: Wine's console takes an ESC from the terminal as the Alt
+// prefix of the next key.) Skipped where Wine or tmux is missing.
 #include "tmux_session.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@ namespace {
 const std::string LINUX_PROGRAM = PET_DEWPOINT_PATH;
 const std::string WINDOWS_PROGRAM = PET_DEWPOINT_EXE;
 const std::string WINE = WINE64_PATH;
+const std::string EVENT_HELPER = CONSOLE_EVENT_HELPER_EXE;
 constexpr int ROWS = 50;
 constexpr auto WINE_START = std::chrono::milliseconds{20000};
 
@@ -135,6 +137,51 @@ TEST_F(WineConsole, TypedCharactersShowTheirCodePage437Glyphs) {
     EXPECT_EQ(tmux.capture(), (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): \u00e4\u263a x\u263a",
                                                         "Enter air temperature, Ta (C): 1E39", "",
                                                         "Error 6 at pgm-ctr: 2"}));
+}
+
+// The path of a file as Wine names it (its drive Z: is the root folder).
+std::string windowsPath(const std::string& path) {
+    std::string windows = "Z:" + path;
+    for (char& c : windows)
+        c = c == '/' ? '\\' : c;
+    return windows;
+}
+
+// The program under the helper that sends the console's control event once `trigger` exists
+// and exits with 0 only when the program ended with 0 and left the console's modes and
+// cursor as it found them.
+std::vector<std::string> underEventHelper(const std::string& trigger) {
+    return {WINE, EVENT_HELPER, windowsPath(WINDOWS_PROGRAM), windowsPath(trigger)};
+}
+
+std::string triggerFile() { return "/tmp/penman-console-event-" + std::to_string(getpid()); }
+
+TEST_F(WineConsole, TheBreakEndsAtOnceSilentlyAndGivesTheConsoleBack) {
+    const std::string trigger = triggerFile();
+    std::remove(trigger.c_str());
+    TmuxSession tmux(underEventHelper(trigger), 80, 24);
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.waitForText(PROMPTS[0], WINE_START));
+    type(tmux, {"20", "{Enter}"});
+    ASSERT_TRUE(tmux.waitForText(PROMPTS[1], WINE_START));
+    type(tmux, {"12"});
+    ASSERT_TRUE(tmux.waitForText("(C): 12", WINE_START));
+    std::ofstream{trigger}.put('\n');
+    const auto status = tmux.waitForExit(WINE_START);
+    std::remove(trigger.c_str());
+    EXPECT_EQ(status, 0) << "105-107: the console was not given back as found";
+    EXPECT_EQ(tmux.capture(), (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): 20",
+                                                        "Enter air temperature, Ta (C): 12"}));
+}
+
+TEST_F(WineConsole, AnErrorLineEndGivesTheConsoleBack) {
+    TmuxSession tmux(underEventHelper(triggerFile() + "-never"), 80, 24);
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.waitForText(PROMPTS[0], WINE_START));
+    type(tmux, {"1E39", "{Enter}"});
+    EXPECT_EQ(tmux.waitForExit(WINE_START), 0) << "105-107: the console was not given back as found";
+    EXPECT_EQ(tmux.capture(),
+              (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): 1E39", "", "Error 6 at pgm-ctr: 1"}));
 }
 
 TEST_F(WineConsole, TheTerminalIsUsableAfterTheProgram) {
