@@ -16,7 +16,7 @@ namespace penman {
 namespace console {
 
 ConsoleState::ConsoleState()
-    : writer(output, streams.outputIsTerminal, localeIsUtf8()),
+    : writer(output, streams.outputIsTerminal, streams.unicodeOutput || localeIsUtf8()),
       decoder(streams.inputIsTerminal ? KeySource::Terminal : KeySource::Stream) {}
 
 ConsoleState& consoleState() {
@@ -62,6 +62,10 @@ bool takeInput(const terminal::ReadResult& result, const unsigned char* bytes, b
     case terminal::ReadStatus::Bytes:
         for (std::size_t i = 0; i < result.count; ++i)
             state.decoder.feed(bytes[i]);
+        return true;
+    case terminal::ReadStatus::Key:
+        for (std::size_t i = 0; i < result.count; ++i)
+            state.decoder.takeKey(result.key);
         return true;
     case terminal::ReadStatus::TimedOut:
         if (decoderTimedOut)
@@ -207,7 +211,9 @@ void startProgram() {
     terminal::takeTerminal(state.streams.outputIsTerminal);
     const int width = state.streams.outputWidth > 0 ? state.streams.outputWidth : DEFAULT_WIDTH;
     int column = 1;
-    if (state.streams.inputIsTerminal && state.streams.outputIsTerminal)
+    if (state.streams.startColumn > 0)
+        column = state.streams.startColumn;
+    else if (state.streams.inputIsTerminal && state.streams.outputIsTerminal)
         column = queryStartColumn();
     state.layout = Layout(width, column);
     setCursorHidden(true);

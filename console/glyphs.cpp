@@ -71,6 +71,23 @@ std::string_view glyphFor(unsigned char code, bool utf8) {
     return HIGH_GLYPHS[code - 128u];
 }
 
+std::optional<unsigned char> codePage437Code(char16_t character) {
+    if (character < 128)
+        return static_cast<unsigned char>(character);
+    // The UTF-8 of the character, to be found among the glyphs.
+    std::string utf8;
+    if (character < 0x800) {
+        utf8 = {static_cast<char>(0xC0 | (character >> 6)), static_cast<char>(0x80 | (character & 0x3F))};
+    } else {
+        utf8 = {static_cast<char>(0xE0 | (character >> 12)), static_cast<char>(0x80 | ((character >> 6) & 0x3F)),
+                static_cast<char>(0x80 | (character & 0x3F))};
+    }
+    for (int code = 1; code < 256; ++code)
+        if (glyphFor(static_cast<unsigned char>(code), true) == utf8)
+            return static_cast<unsigned char>(code);
+    return std::nullopt;
+}
+
 bool localeIsUtf8() {
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(name);

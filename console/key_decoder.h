@@ -64,6 +64,9 @@ public:
     // How long the caller may wait for the next byte before calling expire(); none while no
     // sequence is open (wait as long as it takes).
     std::optional<int> timeoutMs() const;
+    // A key the platform read whole (a console's key event), queued behind the keys decoded so
+    // far.
+    void takeKey(Key key) { emitKey(key); }
     // The next decoded key, oldest first.
     std::optional<Key> next();
     // Forgets every byte and event not yet taken (keystrokes discarded by the break key).

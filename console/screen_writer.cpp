@@ -1,32 +1,11 @@
-// Every control sequence the console sends, and only when the output is a terminal:
-//   CR LF          new line (the wrap after the last column is sent as one as well, so the
-//                  cursor never waits in the pending-wrap state of the last column)
-//   BS             cursor back one column (Backspace within a line)
-//   ESC [ A        cursor up one line (Backspace across the wrap)
-//   ESC [ n G      cursor to column n of its line (Backspace across the wrap)
-//   ESC [ ? 25 l   hide the cursor
-//   ESC [ ? 25 h   show the cursor
-//   ESC [ 6 n      ask for the cursor position (answered as ESC [ row ; column R)
-// No colour is ever set: the terminal's own default colours stand for light grey on black.
-// Written to something that is not a terminal, a new line is a plain LF and Backspace takes
-// the last character back out of the held echo.
+// The screen's operations, the same on every platform when the output is not a terminal:
+// the glyphs and the platform's line end as plain text, and Backspace taking the last
+// character back out of the held echo. On a terminal the platform's part does the rest.
 #include "screen_writer.h"
 
 #include "glyphs.h"
 
-#include <string>
-
 namespace penman::console {
-
-namespace {
-constexpr std::string_view NEW_LINE_TERMINAL = "\r\n";
-constexpr std::string_view NEW_LINE_TEXT = "\n";
-constexpr std::string_view BACK_ONE_COLUMN = "\b";
-constexpr std::string_view CURSOR_UP = "\x1b[A";
-constexpr std::string_view HIDE_CURSOR = "\x1b[?25l";
-constexpr std::string_view SHOW_CURSOR = "\x1b[?25h";
-constexpr std::string_view QUERY_POSITION = "\x1b[6n";
-} // namespace
 
 void ScreenWriter::character(unsigned char code, bool wrapped) {
     output_.append(glyphFor(code, utf8_));
@@ -34,45 +13,38 @@ void ScreenWriter::character(unsigned char code, bool wrapped) {
         newLine();
 }
 
-void ScreenWriter::newLine() { output_.append(terminal_ ? NEW_LINE_TERMINAL : NEW_LINE_TEXT); }
-
-void ScreenWriter::eraseBack(bool acrossWrap, int width) {
-    if (!terminal_) {
-        if (acrossWrap)
-            output_.takeBackCharacter(); // the line end of the wrap
-        output_.takeBackCharacter();
-        return;
-    }
-    if (acrossWrap) {
-        output_.append(CURSOR_UP);
-        cursorToColumn(width);
-        output_.append(" ");
-        cursorToColumn(width); // also leaves the pending-wrap state of the last column
-        return;
-    }
-    output_.append(BACK_ONE_COLUMN);
-    output_.append(" ");
-    output_.append(BACK_ONE_COLUMN);
+void ScreenWriter::newLine() {
+    if (terminal_)
+        newLineOnScreen();
+    else
+        output_.append(textLineEnd());
 }
 
-void ScreenWriter::cursorToColumn(int column) { output_.append("\x1b[" + std::to_string(column) + "G"); }
+void ScreenWriter::eraseBack(bool acrossWrap, int width) {
+    if (terminal_) {
+        eraseBackOnScreen(acrossWrap, width);
+        return;
+    }
+    // The line end of the wrap first: each of its bytes is one character (CR LF is two).
+    if (acrossWrap)
+        for (std::size_t i = 0; i < textLineEnd().size(); ++i)
+            output_.takeBackCharacter();
+    output_.takeBackCharacter();
+}
 
 void ScreenWriter::hideCursor() {
     if (terminal_)
-        output_.append(HIDE_CURSOR);
+        setCursorVisibleOnScreen(false);
 }
 
 void ScreenWriter::showCursor() {
     if (terminal_)
-        output_.append(SHOW_CURSOR);
+        setCursorVisibleOnScreen(true);
 }
 
 void ScreenWriter::queryCursorPosition() {
     if (terminal_)
-        output_.append(QUERY_POSITION);
+        queryCursorPositionOnScreen();
 }
-
-std::string_view ScreenWriter::showCursorBytes() { return SHOW_CURSOR; }
-std::string_view ScreenWriter::hideCursorBytes() { return HIDE_CURSOR; }
 
 } // namespace penman::console

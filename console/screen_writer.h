@@ -1,6 +1,8 @@
-// Turns what the console does on the screen into bytes. The only place that knows the
-// terminal's control sequences (listed in screen_writer.cpp); when the output is not a
-// terminal it writes plain text and no control sequence at all.
+// Turns what the console does on the screen into output. When the output is not a terminal
+// it writes plain text and no control sequence at all (screen_writer.cpp); on a terminal the
+// platform's one file that knows its control moves the cursor: screen_sequences.cpp (the
+// control sequences of a terminal) or windows/screen_console.cpp (the Windows console's
+// functions).
 #pragma once
 
 #include "output_buffer.h"
@@ -27,12 +29,18 @@ public:
     void queryCursorPosition();
 
     // The bytes that show and hide the cursor, for the signal path that gives the terminal
-    // back without this object.
+    // back without this object (terminals with control sequences only).
     static std::string_view showCursorBytes();
     static std::string_view hideCursorBytes();
 
 private:
-    void cursorToColumn(int column);
+    // The platform's part: only called when the output is a terminal.
+    void newLineOnScreen();
+    void eraseBackOnScreen(bool acrossWrap, int width);
+    void setCursorVisibleOnScreen(bool visible);
+    void queryCursorPositionOnScreen();
+    // The line end of a transcript written to a file or pipe: the platform's own.
+    static std::string_view textLineEnd();
 
     OutputBuffer& output_;
     bool terminal_;

@@ -1,9 +1,18 @@
 // The platform layer: the standard input and output as the operating system offers them.
-// Raw mode on a terminal, its width, reading keystroke bytes with a time-out, writing, and the
-// signals: the break key (SIGINT, SIGQUIT, the terminal's quit key Ctrl+\) only sets a flag;
-// SIGTERM, SIGHUP and SIGTSTP give the terminal back before they take effect, and SIGCONT
-// takes it again. Everything a signal handler does is async-signal-safe.
+// Raw mode on a terminal, its width, reading keystrokes with a time-out, writing, and the
+// break key. One implementation per platform:
+//   posix/terminal.cpp    a terminal or pipes; the signals: the break key (SIGINT, SIGQUIT,
+//                         the terminal's quit key Ctrl+\) only sets a flag; SIGTERM, SIGHUP
+//                         and SIGTSTP give the terminal back before they take effect, and
+//                         SIGCONT takes it again. Everything a signal handler does is
+//                         async-signal-safe.
+//   windows/terminal.cpp  a Windows console (keys as key events, output as UTF-16) or pipes
+//                         and files; the console's control events: Ctrl+Break (and Ctrl+C
+//                         sent as a signal) only set a flag; closing the console, logging off
+//                         and shutting down give the console back before the process ends.
 #pragma once
+
+#include "key_decoder.h"
 
 #include <cstddef>
 #include <optional>
@@ -15,6 +24,12 @@ struct Streams {
     bool inputIsTerminal;
     bool outputIsTerminal;
     int outputWidth; // columns of the output terminal, 0 when unknown
+    // Where the platform knows the cursor's column at start without asking the terminal (a
+    // Windows console), that column; 0 when the terminal is to be asked.
+    int startColumn = 0;
+    // The output takes every glyph as UTF-8 whatever the locale (a Windows console, written
+    // as UTF-16).
+    bool unicodeOutput = false;
 };
 
 Streams probeStreams();
@@ -36,14 +51,15 @@ bool takeBreakRequest();
 // Sets the break request from the main flow (the quit key read as a byte from a pipe).
 void requestBreak();
 
-enum class ReadStatus { Bytes, TimedOut, Interrupted, Ended };
+enum class ReadStatus { Bytes, Key, TimedOut, Interrupted, Ended };
 struct ReadResult {
     ReadStatus status;
-    std::size_t count = 0;
+    std::size_t count = 0; // the bytes read; for a Key, how often it was pressed
+    Key key{KeyKind::Character}; // for Key: a key the console reported whole, as a key event
 };
-// Waits for keystroke bytes on standard input, at most `timeoutMs` when given. A signal
-// (the break request) interrupts the wait. End of input, a hang-up and read errors all read
-// as Ended.
+// Waits for keystroke bytes on standard input (or, on a console that reports key events, for
+// one key), at most `timeoutMs` when given. A signal (the break request) interrupts the
+// wait. End of input, a hang-up and read errors all read as Ended.
 ReadResult readInput(unsigned char* buffer, std::size_t capacity, std::optional<int> timeoutMs);
 // Discards the keystrokes waiting in the terminal's input queue.
 void discardTypedAhead();

@@ -18,7 +18,10 @@ struct ProgramRun {
     std::optional<int> status;
 };
 
-// Through pipes: the lines, each ended by LF, are the keystrokes.
+// Through pipes: the lines, each ended by LF, are the keystrokes. Where the environment names
+// PENMAN_E2E_WINDOWS_COMMAND (for instance "/usr/lib/wine/wine64 build-windows/{program}.exe"),
+// that command runs instead, {program} standing for the program's file name: the Windows
+// program, whose transcript must end every line with CR LF; it comes back with LF ends.
 ProgramRun runThroughPipe(const std::string& program, const std::vector<std::string>& lines);
 
 // On an 80-column terminal: each line is typed after its prompt has appeared (every

@@ -68,7 +68,7 @@ std::string TmuxSession::run(const std::vector<std::string>& arguments) const {
     return runTmux(all);
 }
 
-void TmuxSession::sendLiteral(std::string_view text) { run({"send-keys", "-l", std::string(text)}); }
+void TmuxSession::sendLiteral(std::string_view text) { run({"send-keys", "-l", "--", std::string(text)}); }
 
 void TmuxSession::sendKey(std::string_view name) { run({"send-keys", std::string(name)}); }
 
@@ -81,6 +81,8 @@ std::pair<int, int> TmuxSession::cursor() const {
     text >> x >> y;
     return {x + 1, y + 1};
 }
+
+bool TmuxSession::cursorVisible() const { return run({"display-message", "-p", "#{cursor_flag}"}) == "1\n"; }
 
 bool TmuxSession::waitForText(std::string_view text, Duration timeout) const {
     const Deadline deadline(timeout);

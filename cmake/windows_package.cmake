@@ -1,0 +1,44 @@
+# The Windows build's package: a zip of both programs with the README and the manual pages
+# as text, every text with the Windows line end CR LF. `cpack -G ZIP` in the build folder
+# makes penman-pet-<version>-windows-x86_64.zip, one folder of that name inside.
+install(TARGETS pet_dewpoint pet_wetbulb RUNTIME DESTINATION . COMPONENT programs)
+
+# The manual pages as groff renders them for a plain terminal (no bold or underline by
+# overstriking); without groff, their source.
+find_program(PENMAN_GROFF groff)
+if(NOT PENMAN_GROFF)
+  message(WARNING "groff not found: the zip gets the manual pages as their groff source")
+endif()
+set(PENMAN_TEXT_FILES "")
+foreach(text IN ITEMS pet_dewpoint.1 pet_wetbulb.1 README.md)
+  if(text MATCHES "\\.1$")
+    set(source ${PROJECT_SOURCE_DIR}/man/${text})
+    string(REGEX REPLACE "\\.1$" ".txt" name ${text})
+    set(groff "${PENMAN_GROFF}")
+  else()
+    set(source ${PROJECT_SOURCE_DIR}/${text})
+    set(name README.txt)
+    set(groff "")
+  endif()
+  set(output ${PROJECT_BINARY_DIR}/text/${name})
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${source} -DOUTPUT=${output} -DGROFF=${groff}
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
+    DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
+    COMMENT "Writing ${name} with Windows line ends"
+    VERBATIM)
+  list(APPEND PENMAN_TEXT_FILES ${output})
+endforeach()
+add_custom_target(penman_windows_texts ALL DEPENDS ${PENMAN_TEXT_FILES})
+install(FILES ${PENMAN_TEXT_FILES} DESTINATION . COMPONENT programs)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME penman-pet)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_FILE_NAME penman-pet-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};programs;/")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,203 @@
+// pet_dewpoint.exe in Wine's console on a Unix terminal (tmux), beside pet_dewpoint of the
+// Linux build typing the same keys in the same terminal: the same screen, cursor and status.
+// Typing, Backspace across the wrap, Left, Enter, a narrow console, a fault's error line, the
+// code page 437 glyphs of typed characters, and the terminal usable after the program. (Esc
+// is left to the key-event tests: Wine's console takes an ESC from the terminal as the Alt
+// prefix of the next key.) Skipped where Wine or tmux is missing.
+#include "tmux_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace penman::testing {
+namespace {
+
+const std::string LINUX_PROGRAM = PET_DEWPOINT_PATH;
+const std::string WINDOWS_PROGRAM = PET_DEWPOINT_EXE;
+const std::string WINE = WINE64_PATH;
+const std::string EVENT_HELPER = CONSOLE_EVENT_HELPER_EXE;
+constexpr int ROWS = 50;
+constexpr auto WINE_START = std::chrono::milliseconds{20000};
+
+const std::vector<std::string> PROMPTS = {"Enter insolation", "Enter air temperature", "Enter dew point",
+                                          "Enter wind at 150 cm", "Enter barometric pressure"};
+
+// What is typed at one prompt: literal text, or a key by its tmux name in braces ("{BSpace}").
+using Answer = std::vector<std::string>;
+
+struct Screen {
+    std::vector<std::string> rows;
+    std::pair<int, int> cursor;
+    bool cursorVisible;
+    std::optional<int> status;
+};
+
+void type(TmuxSession& tmux, const Answer& answer) {
+    for (const std::string& step : answer) {
+        if (step.size() > 2 && step.front() == '{' && step.back() == '}')
+            tmux.sendKey(step.substr(1, step.size() - 2));
+        else
+            tmux.sendLiteral(step);
+        std::this_thread::sleep_for(std::chrono::milliseconds{30});
+    }
+}
+
+// Answers the prompts one by one, each once it has appeared, and waits for the end.
+Screen runDialogue(const std::vector<std::string>& argv, int columns, const std::vector<Answer>& answers) {
+    TmuxSession tmux(argv, columns, ROWS);
+    EXPECT_TRUE(tmux.started());
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        if (!tmux.waitForText(PROMPTS.at(i), WINE_START)) {
+            ADD_FAILURE() << "no prompt \"" << PROMPTS[i] << "\" from " << argv.back();
+            break;
+        }
+        type(tmux, answers[i]);
+    }
+    const auto status = tmux.waitForExit(WINE_START);
+    return {tmux.capture(), tmux.cursor(), tmux.cursorVisible(), status};
+}
+
+void expectTheSameScreens(const Screen& windows, const Screen& linux) {
+    EXPECT_EQ(windows.rows, linux.rows);
+    EXPECT_EQ(windows.cursor, linux.cursor);
+    EXPECT_TRUE(windows.cursorVisible);
+    EXPECT_EQ(windows.status, 0);
+    EXPECT_EQ(linux.status, 0);
+}
+
+class WineConsole : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TmuxSession::available())
+            GTEST_SKIP() << "tmux is not installed";
+        if (WINE.empty() || access(WINE.c_str(), X_OK) != 0)
+            GTEST_SKIP() << "Wine is not installed (Debian's wine64)";
+        ASSERT_EQ(access(WINDOWS_PROGRAM.c_str(), R_OK), 0) << "no " << WINDOWS_PROGRAM << ": build it first";
+    }
+
+    Screen runBoth(int columns, const std::vector<Answer>& answers, Screen& linux) const {
+        linux = runDialogue({LINUX_PROGRAM}, columns, answers);
+        return runDialogue({WINE, WINDOWS_PROGRAM}, columns, answers);
+    }
+};
+
+TEST_F(WineConsole, TypingBackspaceAcrossTheWrapLeftAndEnter) {
+    // The prompt ends in column 33 of 40: the seventh zero fills column 40, the 9 wraps.
+    // Two Backspaces take the 9 and, across the wrap, the zero in column 40; Left one more
+    // zero, three Backspaces the rest: 20 is left.
+    const std::vector<Answer> answers = {
+        {"2000000", "9", "{BSpace}", "{BSpace}", "{Left}", "{BSpace}", "{BSpace}", "{BSpace}", "{Enter}"},
+        {"25", "{Enter}"},
+        {"15", "{Enter}"},
+        {"150", "{Enter}"},
+        {"1000", "{Enter}"}};
+    Screen linux;
+    const Screen windows = runBoth(40, answers, linux);
+    expectTheSameScreens(windows, linux);
+    ASSERT_GE(windows.rows.size(), 2u);
+    EXPECT_EQ(windows.rows[0], "Enter insolation, Qs (MJ/(m2*d): 20");
+    EXPECT_EQ(windows.rows[1], "Enter air temperature, Ta (C): 25");
+    // The fit rule puts the last number on a line of its own.
+    EXPECT_EQ(std::vector<std::string>(windows.rows.end() - 2, windows.rows.end()),
+              (std::vector<std::string>{" PET (mm/d) =", " 4.722873"}));
+}
+
+TEST_F(WineConsole, ANarrowConsoleWrapsThePromptsAndShowsTheErrorLine) {
+    const std::vector<Answer> answers = {
+        {"20", "{Enter}"}, {"-18", "{Enter}"}, {"15", "{Enter}"}, {"150", "{Enter}"}, {"1000", "{Enter}"}};
+    Screen linux;
+    const Screen windows = runBoth(30, answers, linux);
+    expectTheSameScreens(windows, linux);
+    ASSERT_GE(windows.rows.size(), 2u);
+    EXPECT_EQ(windows.rows[0], "Enter insolation, Qs (MJ/(m2*d");
+    EXPECT_EQ(windows.rows[1], "): 20");
+    EXPECT_EQ(windows.rows.back(), "Error 5 at pgm-ctr: 11");
+}
+
+TEST_F(WineConsole, TypedCharactersShowTheirCodePage437Glyphs) {
+    // Wine reads the terminal's UTF-8 only in a UTF-8 locale. ä is 132, ☺ and Ctrl+A are 1,
+    // € (not in code page 437) is 0, which shows as a blank; Backspace takes the last ☺.
+    TmuxSession tmux({"env", "LC_ALL=C.UTF-8", WINE, WINDOWS_PROGRAM}, 80, 24);
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.waitForText(PROMPTS[0], WINE_START));
+    type(tmux, {"\u00e4\u263a\u20acx", "{C-a}", "{C-a}", "{BSpace}"});
+    ASSERT_TRUE(tmux.waitForText("x\u263a", WINE_START));
+    type(tmux, {"{Enter}"});
+    ASSERT_TRUE(tmux.waitForText(PROMPTS[1], WINE_START));
+    type(tmux, {"1E39", "{Enter}"});
+    ASSERT_EQ(tmux.waitForExit(WINE_START), 0);
+    EXPECT_EQ(tmux.capture(), (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): \u00e4\u263a x\u263a",
+                                                        "Enter air temperature, Ta (C): 1E39", "",
+                                                        "Error 6 at pgm-ctr: 2"}));
+}
+
+// The path of a file as Wine names it (its drive Z: is the root folder).
+std::string windowsPath(const std::string& path) {
+    std::string windows = "Z:" + path;
+    for (char& c : windows)
+        c = c == '/' ? '\\' : c;
+    return windows;
+}
+
+// The program under the helper that sends the console's control event once `trigger` exists
+// and exits with 0 only when the program ended with 0 and left the console's modes and
+// cursor as it found them.
+std::vector<std::string> underEventHelper(const std::string& trigger) {
+    return {WINE, EVENT_HELPER, windowsPath(WINDOWS_PROGRAM), windowsPath(trigger)};
+}
+
+std::string triggerFile() { return "/tmp/penman-console-event-" + std::to_string(getpid()); }
+
+TEST_F(WineConsole, TheBreakEndsAtOnceSilentlyAndGivesTheConsoleBack) {
+    const std::string trigger = triggerFile();
+    std::remove(trigger.c_str());
+    TmuxSession tmux(underEventHelper(trigger), 80, 24);
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.waitForText(PROMPTS[0], WINE_START));
+    type(tmux, {"20", "{Enter}"});
+    ASSERT_TRUE(tmux.waitForText(PROMPTS[1], WINE_START));
+    type(tmux, {"12"});
+    ASSERT_TRUE(tmux.waitForText("(C): 12", WINE_START));
+    std::ofstream{trigger}.put('\n');
+    const auto status = tmux.waitForExit(WINE_START);
+    std::remove(trigger.c_str());
+    EXPECT_EQ(status, 0) << "105-107: the console was not given back as found";
+    EXPECT_EQ(tmux.capture(), (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): 20",
+                                                        "Enter air temperature, Ta (C): 12"}));
+}
+
+TEST_F(WineConsole, AnErrorLineEndGivesTheConsoleBack) {
+    TmuxSession tmux(underEventHelper(triggerFile() + "-never"), 80, 24);
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.waitForText(PROMPTS[0], WINE_START));
+    type(tmux, {"1E39", "{Enter}"});
+    EXPECT_EQ(tmux.waitForExit(WINE_START), 0) << "105-107: the console was not given back as found";
+    EXPECT_EQ(tmux.capture(),
+              (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): 1E39", "", "Error 6 at pgm-ctr: 1"}));
+}
+
+TEST_F(WineConsole, TheTerminalIsUsableAfterTheProgram) {
+    // After the program a shell reads a line: the terminal echoes it again, line by line.
+    TmuxSession tmux({"sh", "-c", "\"$0\" \"$1\"; read -r line; echo \"read:$line\"", WINE, WINDOWS_PROGRAM}, 80, 24);
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.waitForText(PROMPTS[0], WINE_START));
+    type(tmux, {"1E39", "{Enter}"});
+    ASSERT_TRUE(tmux.waitForText("Error 6 at pgm-ctr: 1", WINE_START));
+    std::this_thread::sleep_for(std::chrono::milliseconds{500}); // Wine gives the terminal back
+    type(tmux, {"hello", "{Enter}"});
+    ASSERT_EQ(tmux.waitForExit(WINE_START), 0);
+    EXPECT_EQ(tmux.capture(), (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): 1E39", "",
+                                                        "Error 6 at pgm-ctr: 1hello", "read:hello"}));
+    EXPECT_TRUE(tmux.cursorVisible());
+}
+
+} // namespace
+} // namespace penman::testing
