@@ -4,6 +4,8 @@
 //
 //   Enter, Backspace, Left arrow, Esc   by their virtual-key codes (Left only without Shift,
 //                                       Ctrl or Alt, as a terminal sends ESC [ D only then)
+//   Ctrl+H, Ctrl+M, Ctrl+J, Ctrl+[     Backspace, Enter, Enter, Esc (by the control
+//                                       character they type, as on a terminal)
 //   Ctrl+Break                          the break key (the console also signals it)
 //   Alt+key (Alt without Ctrl)          the character 0; Ctrl+Alt is AltGr, which types
 //   any other key that types a character  that character's code page 437 code
