@@ -1,0 +1,73 @@
+#include "table_writer.h"
+
+#include <cstring>
+
+namespace penman::batch {
+
+namespace {
+
+constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 18;
+
+} // namespace
+
+TableWriter::TableWriter(ByteSink& sink, char delimiter) : sink_(sink), delimiter_(delimiter), block_(BLOCK_BYTES) {}
+
+bool TableWriter::flush() {
+    if (!failed_ && used_ > 0 && !sink_.write(block_.data(), used_))
+        failed_ = true;
+    used_ = 0;
+    return !failed_;
+}
+
+void TableWriter::append(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (used_ == block_.size())
+            flush();
+        const std::size_t room = block_.size() - used_;
+        const std::size_t count = bytes.size() < room ? bytes.size() : room;
+        std::memcpy(block_.data() + used_, bytes.data(), count);
+        used_ += count;
+        bytes.remove_prefix(count);
+    }
+}
+
+void TableWriter::separate() {
+    if (rowStarted_)
+        append(std::string_view(&delimiter_, 1));
+    rowStarted_ = true;
+}
+
+void TableWriter::plainField(std::string_view text) {
+    separate();
+    append(text);
+}
+
+void TableWriter::field(std::string_view text) {
+    separate();
+    bool needsQuotes = false;
+    for (const char c : text) {
+        if (c == delimiter_ || c == '"' || c == '\n' || c == '\r') {
+            needsQuotes = true;
+            break;
+        }
+    }
+    if (!needsQuotes) {
+        append(text);
+        return;
+    }
+    append("\"");
+    for (std::size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
+        append(text.substr(0, quote + 1));
+        append("\""); // the quote doubled
+        text.remove_prefix(quote + 1);
+    }
+    append(text);
+    append("\"");
+}
+
+void TableWriter::endRow() {
+    append("\n");
+    rowStarted_ = false;
+}
+
+} // namespace penman::batch

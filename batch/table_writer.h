@@ -1,0 +1,40 @@
+// The table writer: fields with the table's delimiter, quoted as RFC 4180 says only where
+// a field holds the delimiter, a quote, CR or LF; rows end with LF. Output is collected
+// in a large block and handed to the sink when the block is full and at flush().
+#pragma once
+
+#include "byte_streams.h"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace penman::batch {
+
+class TableWriter {
+public:
+    TableWriter(ByteSink& sink, char delimiter);
+
+    // A field, quoted where needed; a delimiter before every field of a row but its first.
+    void field(std::string_view text);
+    // A field known to need no quotes (a number text).
+    void plainField(std::string_view text);
+    void endRow();
+    // Hands everything collected to the sink. False once a write has failed; nothing is
+    // written after that.
+    bool flush();
+    bool failed() const { return failed_; }
+
+private:
+    void separate();
+    void append(std::string_view bytes);
+
+    ByteSink& sink_;
+    char delimiter_;
+    std::vector<char> block_;
+    std::size_t used_ = 0;
+    bool rowStarted_ = false;
+    bool failed_ = false;
+};
+
+} // namespace penman::batch
