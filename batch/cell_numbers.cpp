@@ -1,10 +1,13 @@
 #include "cell_numbers.h"
 
 #include "console.h"
+#include "dialogue_number_text.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <cstring>
-#include <string>
 
 namespace penman::batch {
 
@@ -44,12 +47,57 @@ bool hasMantissaDigit(std::string_view text) {
     return false;
 }
 
+constexpr int PLAIN_MOST_DIGITS = 17; // below the reader's 18 significant digits
+constexpr int PLAIN_MOST_DECIMALS = 7;
+constexpr std::array<std::int64_t, PLAIN_MOST_DECIMALS + 1> PLAIN_POWERS = {1, 10, 100, 1000, 10000, 100000, 1000000,
+                                                                              10000000};
+
+// The plain decimal that loggers write ("-12.5", "1013", ".25"): a sign, digits, at most
+// one point with at most seven digits behind it, nothing else. Its value is what the
+// number reader computes for it, by the same Extended operations: the digits as an
+// integer, divided by the power of ten of the decimals (exact for up to seven), negated
+// for a "-". Anything else, or too many digits, is left to the reader.
+std::optional<Extended> readPlainDecimal(std::string_view text) {
+    std::size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (text[0] == '-' || text[0] == '+')
+        i = 1;
+    std::int64_t digits = 0;
+    int digitCount = 0;
+    int decimals = 0;
+    bool seenPoint = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isDecimalDigit(c)) {
+            digits = digits * 10 + (c - '0');
+            ++digitCount;
+            if (seenPoint)
+                ++decimals;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digitCount == 0 || digitCount > PLAIN_MOST_DIGITS || decimals > PLAIN_MOST_DECIMALS)
+        return std::nullopt;
+    Extended value = Extended::fromInteger(0);
+    if (digits != 0) {
+        value = Extended::fromInteger(digits);
+        if (decimals > 0)
+            value = value / Extended::fromInteger(PLAIN_POWERS[static_cast<std::size_t>(decimals)]);
+    }
+    return negative ? -value : value;
+}
+
 } // namespace
 
 CellReading readCell(std::string_view cell) {
     const std::string_view text = withoutBlanks(cell);
     if (text.empty())
         return {CellVerdict::Empty, text, Extended::fromInteger(0)};
+    if (const std::optional<Extended> plain = readPlainDecimal(text))
+        return {CellVerdict::Number, text, *plain};
     if (text.size() > INPUT_LINE_CAPACITY)
         return {CellVerdict::TooLong, text, Extended::fromInteger(0)};
     std::size_t position = 0;
@@ -65,12 +113,7 @@ std::size_t resultText(Single value, NumberForm form, char* out) {
         const std::to_chars_result written = std::to_chars(out, out + NUMBER_TEXT_ROOM, value.toFloat());
         return static_cast<std::size_t>(written.ptr - out);
     }
-    // The dialogue's text is a sign place (a blank or "-"), the digits and a blank.
-    const std::string text = numberText(value);
-    const std::size_t first = text.front() == ' ' ? 1 : 0;
-    const std::size_t length = text.size() - first - 1;
-    std::memcpy(out, text.data() + first, length);
-    return length;
+    return dialogueNumberText(value, out);
 }
 
 } // namespace penman::batch

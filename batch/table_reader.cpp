@@ -66,6 +66,21 @@ char TableReader::detectDelimiter() {
 }
 
 bool TableReader::findRecordEnd() {
+    quoteFree_ = false;
+    // The common record, without quotes: its end is the next LF.
+    if (state_ == ScanState::FieldStart && scan_ == begin_) {
+        const char* from = buffer_.data() + scan_;
+        const void* lineEnd = std::memchr(from, '\n', end_ - scan_);
+        if (lineEnd != nullptr) {
+            const char* stop = static_cast<const char*>(lineEnd);
+            if (std::memchr(from, '"', static_cast<std::size_t>(stop - from)) == nullptr) {
+                recordEnd_ = static_cast<std::size_t>(stop - buffer_.data());
+                scan_ = recordEnd_ + 1;
+                quoteFree_ = true;
+                return true;
+            }
+        }
+    }
     const char delimiter = delimiter_;
     ScanState state = state_;
     std::size_t i = scan_;
@@ -122,6 +137,8 @@ bool TableReader::next(Record& record) {
         detectDelimiter();
     for (;;) {
         record.fields.clear();
+        record.text = {};
+        record.plain = false;
         record.tooLong = false;
         record.unterminatedQuote = false;
         bool found = findRecordEnd();
@@ -157,6 +174,10 @@ bool TableReader::next(Record& record) {
         begin_ = next;
         if (first == last)
             continue; // an empty line
+        const std::size_t length = static_cast<std::size_t>(last - first);
+        record.text = std::string_view(first, length);
+        record.plain = (quoteFree_ || std::memchr(first, '"', length) == nullptr) &&
+                       std::memchr(first, '\r', length) == nullptr;
         splitFields(first, last, record);
         return true;
     }

@@ -31,6 +31,10 @@ struct Record {
     // The fields with their quotes removed and doubled quotes made single, in the reader's
     // buffer: valid until the next call of next().
     std::vector<std::string_view> fields;
+    // The record's text without its line end; when `plain` (no quote and no CR in it) the
+    // fields are this text split at the delimiter, so the writer may copy it whole.
+    std::string_view text;
+    bool plain = false;
     bool tooLong = false;           // longer than MOST_RECORD_BYTES: no fields kept
     bool unterminatedQuote = false; // the input ended inside a quoted field
 };
@@ -67,6 +71,7 @@ private:
     std::size_t scan_ = 0;  // where the scan for the record end goes on
     ScanState state_ = ScanState::FieldStart;
     std::size_t recordEnd_ = 0;
+    bool quoteFree_ = false; // the record end was found without a quote on the way
     bool atEnd_ = false;
     bool delimiterKnown_ = false;
     char delimiter_ = ',';

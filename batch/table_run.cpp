@@ -4,6 +4,7 @@
 #include "penman_core.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -178,18 +179,37 @@ std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFie
 
 void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
               std::size_t headerFields, NumberForm form, TableWriter& writer) {
-    // The row's own fields: as many as the header has, the missing ones empty.
-    for (std::size_t i = 0; i < headerFields; ++i)
-        writer.field(i < row.fields.size() ? row.fields[i] : std::string_view{});
+    // The row's own fields: as many as the header has, the missing ones empty. A plain
+    // row of the right width goes out as its text.
+    if (row.plain && row.fields.size() == headerFields) {
+        writer.plainField(row.text);
+    } else {
+        for (std::size_t i = 0; i < headerFields; ++i)
+            writer.field(i < row.fields.size() ? row.fields[i] : std::string_view{});
+    }
 
     RowTexts texts;
     const std::optional<std::string> shape = shapeProblem(row, headerFields);
     const std::string error = shape ? *shape : computeRow(program, row, columns, form, texts);
     const std::size_t resultCount = program.resultLines.size();
-    for (std::size_t i = 0; i < resultCount; ++i)
-        writer.plainField(error.empty() ? std::string_view(texts.text[i].data(), texts.length[i]) : std::string_view{});
-    writer.field(error);
-    writer.endRow();
+    if (!error.empty()) {
+        for (std::size_t i = 0; i < resultCount; ++i)
+            writer.plainField({});
+        writer.field(error);
+        writer.endRow();
+        return;
+    }
+    // The results and the empty error column, one piece.
+    std::array<char, MOST_RESULTS * (NUMBER_TEXT_ROOM + 1) + 2> tail;
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < resultCount; ++i) {
+        tail[used++] = writer.delimiter();
+        std::memcpy(tail.data() + used, texts.text[i].data(), texts.length[i]);
+        used += texts.length[i];
+    }
+    tail[used++] = writer.delimiter();
+    tail[used++] = '\n';
+    writer.rowTail(std::string_view(tail.data(), used));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ bool TableWriter::flush() {
     return !failed_;
 }
 
-void TableWriter::append(std::string_view bytes) {
+void TableWriter::appendInPieces(std::string_view bytes) {
     while (!bytes.empty()) {
         if (used_ == block_.size())
             flush();

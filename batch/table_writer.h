@@ -6,6 +6,7 @@
 #include "byte_streams.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,12 @@ public:
     // A field known to need no quotes (a number text).
     void plainField(std::string_view text);
     void endRow();
+    // The rest of a row, made by the caller: its delimiters, fields and LF.
+    void rowTail(std::string_view text) {
+        append(text);
+        rowStarted_ = false;
+    }
+    char delimiter() const { return delimiter_; }
     // Hands everything collected to the sink. False once a write has failed; nothing is
     // written after that.
     bool flush();
@@ -27,7 +34,16 @@ public:
 
 private:
     void separate();
-    void append(std::string_view bytes);
+    // The common case inline: a short text that fits the block.
+    void append(std::string_view bytes) {
+        if (bytes.size() <= block_.size() - used_) {
+            std::memcpy(block_.data() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            return;
+        }
+        appendInPieces(bytes);
+    }
+    void appendInPieces(std::string_view bytes);
 
     ByteSink& sink_;
     char delimiter_;
