@@ -75,14 +75,15 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
     if (progress)
         progress->erase();
 
+    // A read error ends the table like its end: it comes first, whatever the rest says.
     int status = 0;
-    if (outcome.end == TableOutcome::End::HeaderError) {
+    if (source.failed()) {
+        status = inputError(program, file, source.errorNumber());
+    } else if (outcome.end == TableOutcome::End::HeaderError) {
         std::fprintf(stderr, "%s: %s\n", program.name, outcome.message.c_str());
         status = 2;
     } else if (outcome.end == TableOutcome::End::WriteError) {
         status = outputError(program, sink.errorNumber());
-    } else if (source.failed()) {
-        status = inputError(program, file, source.errorNumber());
     }
     if (file != nullptr)
         std::fclose(input);

@@ -32,6 +32,7 @@ public:
 private:
     std::FILE* file_;
     int errorNumber_ = 0;
+    bool ended_ = false;
 };
 
 // A std::FILE written with fwrite; `errorNumber` is errno of the failed write.

@@ -43,13 +43,13 @@ char TableReader::detectDelimiter() {
         scan_ = 3;
     }
     // The first line that holds more than a line end; only its first MOST_RECORD_BYTES count.
-    std::size_t lineStart = begin_;
     for (;;) {
+        std::size_t lineStart = begin_;
         while (lineStart < end_ && (buffer_[lineStart] == '\n' || buffer_[lineStart] == '\r'))
             ++lineStart;
         const char* lineBegin = buffer_.data() + lineStart;
         const void* lineEnd = std::memchr(lineBegin, '\n', end_ - lineStart);
-        if (lineEnd != nullptr || end_ - lineStart >= MOST_RECORD_BYTES || !refill()) {
+        if (lineEnd != nullptr || end_ - lineStart >= MOST_RECORD_BYTES || atEnd_) {
             const std::size_t length =
                 lineEnd != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - lineBegin)
                                    : end_ - lineStart;
@@ -59,7 +59,7 @@ char TableReader::detectDelimiter() {
                                                                      : ',';
             break;
         }
-        lineStart = begin_; // refill moved the data to the front
+        refill(); // moves the data kept to the front: the scan starts again from begin_
     }
     delimiterKnown_ = true;
     return delimiter_;

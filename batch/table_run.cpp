@@ -168,7 +168,7 @@ std::string computeRow(const ProgramDescription& program, const Record& row, con
 // What is wrong with the shape of a row, if anything.
 std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFields) {
     if (row.tooLong)
-        return "the row is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes; its fields are not kept";
+        return "the row is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes, its fields are not kept";
     if (row.unterminatedQuote)
         return std::string("a quoted field is not closed before the end of the input");
     if (row.fields.size() != headerFields)
