@@ -7,16 +7,19 @@ namespace penman::batch {
 namespace {
 
 constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 18;
+// Room for the longest record kept and two blocks behind it (never zeroed: pages are
+// touched only when input comes).
+constexpr std::size_t BUFFER_BYTES = MOST_RECORD_BYTES + 2 * BLOCK_BYTES;
 
 } // namespace
 
-TableReader::TableReader(ByteSource& source) : source_(source), buffer_(MOST_RECORD_BYTES + 2 * BLOCK_BYTES) {}
+TableReader::TableReader(ByteSource& source) : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(BUFFER_BYTES)) {}
 
 bool TableReader::refill() {
     if (atEnd_)
         return false;
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         consumedBefore_ += begin_;
         end_ -= begin_;
         scan_ -= begin_;
@@ -24,8 +27,8 @@ bool TableReader::refill() {
     }
     // Never more than two blocks at once: the scan of a long record stops at
     // MOST_RECORD_BYTES, so that much room is always left.
-    const std::size_t room = buffer_.size() - end_;
-    const std::size_t count = source_.read(buffer_.data() + end_, room < 2 * BLOCK_BYTES ? room : 2 * BLOCK_BYTES);
+    const std::size_t room = BUFFER_BYTES - end_;
+    const std::size_t count = source_.read(buffer_.get() + end_, room < 2 * BLOCK_BYTES ? room : 2 * BLOCK_BYTES);
     if (count == 0) {
         atEnd_ = true;
         return false;
@@ -38,7 +41,7 @@ char TableReader::detectDelimiter() {
     // The byte-order mark: wait for three bytes (or the end) before deciding.
     while (end_ < 3 && refill()) {
     }
-    if (end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
+    if (end_ >= 3 && std::memcmp(buffer_.get(), "\xEF\xBB\xBF", 3) == 0) {
         begin_ = 3;
         scan_ = 3;
     }
@@ -47,7 +50,7 @@ char TableReader::detectDelimiter() {
         std::size_t lineStart = begin_;
         while (lineStart < end_ && (buffer_[lineStart] == '\n' || buffer_[lineStart] == '\r'))
             ++lineStart;
-        const char* lineBegin = buffer_.data() + lineStart;
+        const char* lineBegin = buffer_.get() + lineStart;
         const void* lineEnd = std::memchr(lineBegin, '\n', end_ - lineStart);
         if (lineEnd != nullptr || end_ - lineStart >= MOST_RECORD_BYTES || atEnd_) {
             const std::size_t length =
@@ -69,12 +72,12 @@ bool TableReader::findRecordEnd() {
     quoteFree_ = false;
     // The common record, without quotes: its end is the next LF.
     if (state_ == ScanState::FieldStart && scan_ == begin_) {
-        const char* from = buffer_.data() + scan_;
+        const char* from = buffer_.get() + scan_;
         const void* lineEnd = std::memchr(from, '\n', end_ - scan_);
         if (lineEnd != nullptr) {
             const char* stop = static_cast<const char*>(lineEnd);
             if (std::memchr(from, '"', static_cast<std::size_t>(stop - from)) == nullptr) {
-                recordEnd_ = static_cast<std::size_t>(stop - buffer_.data());
+                recordEnd_ = static_cast<std::size_t>(stop - buffer_.get());
                 scan_ = recordEnd_ + 1;
                 quoteFree_ = true;
                 return true;
@@ -84,7 +87,7 @@ bool TableReader::findRecordEnd() {
     const char delimiter = delimiter_;
     ScanState state = state_;
     std::size_t i = scan_;
-    const char* data = buffer_.data();
+    const char* data = buffer_.get();
     for (; i < end_; ++i) {
         const char c = data[i];
         switch (state) {
@@ -169,8 +172,8 @@ bool TableReader::next(Record& record) {
             begin_ = next;
             return true;
         }
-        char* first = buffer_.data() + begin_;
-        char* last = buffer_.data() + stop;
+        char* first = buffer_.get() + begin_;
+        char* last = buffer_.get() + stop;
         begin_ = next;
         if (first == last)
             continue; // an empty line

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -65,7 +66,7 @@ private:
     enum class ScanState { FieldStart, Unquoted, Quoted, QuoteInQuoted };
 
     ByteSource& source_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0; // first byte not yet returned
     std::size_t end_ = 0;   // end of the data read
     std::size_t scan_ = 0;  // where the scan for the record end goes on

@@ -4,16 +4,10 @@
 
 namespace penman::batch {
 
-namespace {
-
-constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 18;
-
-} // namespace
-
-TableWriter::TableWriter(ByteSink& sink, char delimiter) : sink_(sink), delimiter_(delimiter), block_(BLOCK_BYTES) {}
+TableWriter::TableWriter(ByteSink& sink, char delimiter) : sink_(sink), delimiter_(delimiter), block_(std::make_unique_for_overwrite<char[]>(BLOCK_BYTES)) {}
 
 bool TableWriter::flush() {
-    if (!failed_ && used_ > 0 && !sink_.write(block_.data(), used_))
+    if (!failed_ && used_ > 0 && !sink_.write(block_.get(), used_))
         failed_ = true;
     used_ = 0;
     return !failed_;
@@ -21,11 +15,11 @@ bool TableWriter::flush() {
 
 void TableWriter::appendInPieces(std::string_view bytes) {
     while (!bytes.empty()) {
-        if (used_ == block_.size())
+        if (used_ == BLOCK_BYTES)
             flush();
-        const std::size_t room = block_.size() - used_;
+        const std::size_t room = BLOCK_BYTES - used_;
         const std::size_t count = bytes.size() < room ? bytes.size() : room;
-        std::memcpy(block_.data() + used_, bytes.data(), count);
+        std::memcpy(block_.get() + used_, bytes.data(), count);
         used_ += count;
         bytes.remove_prefix(count);
     }

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
-#include <vector>
+#include <memory>
 
 namespace penman::batch {
 
@@ -36,8 +36,9 @@ private:
     void separate();
     // The common case inline: a short text that fits the block.
     void append(std::string_view bytes) {
-        if (bytes.size() <= block_.size() - used_) {
-            std::memcpy(block_.data() + used_, bytes.data(), bytes.size());
+        if (bytes.size() <= BLOCK_BYTES - used_) {
+            if (!bytes.empty()) // an empty view may have no data pointer
+                std::memcpy(block_.get() + used_, bytes.data(), bytes.size());
             used_ += bytes.size();
             return;
         }
@@ -47,7 +48,8 @@ private:
 
     ByteSink& sink_;
     char delimiter_;
-    std::vector<char> block_;
+    static constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 18;
+    std::unique_ptr<char[]> block_;
     std::size_t used_ = 0;
     bool rowStarted_ = false;
     bool failed_ = false;
