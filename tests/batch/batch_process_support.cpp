@@ -1,8 +1,6 @@
 #include "batch_process_support.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <stdexcept>
 #include <sys/wait.h>
 
 namespace penman::batch_testing {
@@ -38,20 +36,8 @@ BatchRun runProgram(const ProgramUnderTest& program, const std::vector<std::stri
     return {result.output, result.error, result.timedOut ? -1 : exitStatusOf(result.status)};
 }
 
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "penman-batch-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchFolder::file(const std::string& name, const std::string& content) const {
-    const std::filesystem::path file = path_ / name;
+std::string writeFile(const ScratchFolder& folder, const std::string& name, const std::string& content) {
+    const std::filesystem::path file = folder.path() / name;
     std::ofstream(file, std::ios::binary) << content;
     return file.string();
 }

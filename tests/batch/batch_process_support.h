@@ -2,6 +2,7 @@
 // status, a scratch folder for tables, and the programs' dialogue texts.
 #pragma once
 
+#include "command_run.h"
 #include "piped_run.h"
 
 #include <filesystem>
@@ -30,20 +31,11 @@ struct BatchRun {
 BatchRun runProgram(const ProgramUnderTest& program, const std::vector<std::string>& arguments,
                     const std::string& input = "", std::chrono::milliseconds timeout = std::chrono::seconds{60});
 
-// A fresh folder under the system's temporary folder, removed at the end of its scope.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    // Writes `content` to a file of that name in the folder and returns its path.
-    std::string file(const std::string& name, const std::string& content) const;
-    const std::filesystem::path& path() const { return path_; }
+// A fresh folder for tables (the install tests' temporary directory).
+using ScratchFolder = install_testing::TemporaryDirectory;
 
-private:
-    std::filesystem::path path_;
-};
+// Writes `content` to a file of that name in `folder` and returns its path.
+std::string writeFile(const ScratchFolder& folder, const std::string& name, const std::string& content);
 
 // The exit status in a wait status, -1 when the program did not exit.
 int exitStatusOf(int waitStatus);

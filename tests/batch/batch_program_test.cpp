@@ -52,7 +52,7 @@ std::string variedRows(int count) {
 
 TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
     const ScratchFolder folder;
-    const std::string table = folder.file("days.csv", header() + "\n" + variedRows(50));
+    const std::string table = writeFile(folder, "days.csv", header() + "\n" + variedRows(50));
     const std::string name = program().name;
     struct Case {
         std::vector<std::string> arguments;
@@ -101,7 +101,7 @@ TEST_P(BatchProgram, OutputThatCannotBeWritten) {
     std::string rows;
     for (int i = 0; i < 30000; ++i)
         rows += "d,20,25,15,150,1000\n";
-    const std::string table = folder.file("days.csv", header() + "\n" + rows);
+    const std::string table = writeFile(folder, "days.csv", header() + "\n" + rows);
 
     // A full disk: a message and status 1.
     const testing::PipedResult full = testing::runPiped(
@@ -168,7 +168,7 @@ TEST_P(BatchProgram, AProgressLineOnATerminalAfterASecondErasedAtTheEnd) {
     std::string rows;
     for (int i = 0; i < 40000; ++i)
         rows += "d,20,25,15,150,1000\n";
-    const std::string table = folder.file("days.csv", header() + "\n" + rows);
+    const std::string table = writeFile(folder, "days.csv", header() + "\n" + rows);
     // The rows come through a pipe in two parts, 1.5 s apart; standard error is the terminal.
     testing::PtyProgram terminal({"/bin/sh", "-c",
                                   "{ head -c 600000 \"$1\"; sleep 1.5; tail -c +600001 \"$1\"; } | "
