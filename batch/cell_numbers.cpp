@@ -69,8 +69,9 @@ std::optional<Extended> readPlainDecimal(std::string_view text) {
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (isDecimalDigit(c)) {
+            if (++digitCount > PLAIN_MOST_DIGITS)
+                return std::nullopt; // more than an int64 can hold exactly: the reader's work
             digits = digits * 10 + (c - '0');
-            ++digitCount;
             if (seenPoint)
                 ++decimals;
         } else if (c == '.' && !seenPoint) {
@@ -79,7 +80,7 @@ std::optional<Extended> readPlainDecimal(std::string_view text) {
             return std::nullopt;
         }
     }
-    if (digitCount == 0 || digitCount > PLAIN_MOST_DIGITS || decimals > PLAIN_MOST_DECIMALS)
+    if (digitCount == 0 || decimals > PLAIN_MOST_DECIMALS)
         return std::nullopt;
     Extended value = Extended::fromInteger(0);
     if (digits != 0) {

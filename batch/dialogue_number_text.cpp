@@ -69,18 +69,18 @@ bool sevenDigits(double a, int k, std::int32_t& digits, int& exponent) {
 // each way, else one digit, the rest behind the point and the exponent. `out` has room
 // for 16 characters, so the digits are copied seven at a time and cut by the length.
 std::size_t layOut(bool negative, std::int32_t digits, int k, char* out) {
-    // The seven digits, two at a time, and a blank behind them.
+    // The seven digits, two at a time.
     static constexpr char PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                     "8081828384858687888990919293949596979899";
-    char shown[SHOWN_DIGITS + 1];
+    char shown[2 * SHOWN_DIGITS + 2]; // blanks behind the digits: every copy of seven stays inside
+    std::memset(shown, ' ', sizeof shown);
     for (int i = SHOWN_DIGITS - 2; i >= 1; i -= 2) {
         const int pair = digits % 100;
         digits /= 100;
         std::memcpy(shown + i, PAIRS + 2 * pair, 2);
     }
     shown[0] = static_cast<char>('0' + digits);
-    shown[SHOWN_DIGITS] = ' ';
     // The digits shown, trailing zeros dropped: one past the last byte of the eight that is
     // not "0" (the first digit never is), found without a loop.
     std::uint64_t word;
