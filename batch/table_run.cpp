@@ -4,7 +4,6 @@
 #include "penman_core.h"
 
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -124,16 +123,18 @@ void checkPrintable(Single value, Location site) {
         throw RuntimeFault{FAULT_OVERFLOW, site};
 }
 
-struct RowTexts {
-    std::array<std::array<char, NUMBER_TEXT_ROOM>, MOST_RESULTS> text;
-    std::array<std::size_t, MOST_RESULTS> length;
+// The end of an output row: a delimiter and the text of each result, the delimiter of the
+// error column and the LF, made in one piece.
+struct RowTail {
+    std::array<char, MOST_RESULTS * (NUMBER_TEXT_ROOM + 1) + 2> text;
+    std::size_t length = 0;
 };
 
 // The day of one row as the dialogue runs it: each observation read and stored in the
 // order asked, the echo, the statements, the result prints. Returns the error column's
-// text, empty when the results are in `out`.
+// text, empty when the results are in `tail`.
 std::string computeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-                       NumberForm form, RowTexts& out) {
+                       NumberForm form, char delimiter, RowTail& tail) {
     const auto names = observationNames(program);
     const std::array<Location, OBSERVATION_COUNT> storeAt = {program.storeAt.storeQs, program.storeAt.storeTa,
                                                              program.storeAt.storeHumidity, program.storeAt.storeVp,
@@ -157,8 +158,11 @@ std::string computeRow(const ProgramDescription& program, const Record& row, con
             return std::string(program.rangeMessage);
         for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
             checkPrintable(results[i], program.resultLines[i].printAt);
-            out.length[i] = resultText(results[i], form, out.text[i].data());
+            tail.text[tail.length++] = delimiter;
+            tail.length += resultText(results[i], form, tail.text.data() + tail.length);
         }
+        tail.text[tail.length++] = delimiter; // the empty error column
+        tail.text[tail.length++] = '\n';
     } catch (const RuntimeFault& fault) {
         return faultText(fault);
     }
@@ -188,9 +192,9 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
             writer.field(i < row.fields.size() ? row.fields[i] : std::string_view{});
     }
 
-    RowTexts texts;
+    RowTail tail;
     const std::optional<std::string> shape = shapeProblem(row, headerFields);
-    const std::string error = shape ? *shape : computeRow(program, row, columns, form, texts);
+    const std::string error = shape ? *shape : computeRow(program, row, columns, form, writer.delimiter(), tail);
     const std::size_t resultCount = program.resultLines.size();
     if (!error.empty()) {
         for (std::size_t i = 0; i < resultCount; ++i)
@@ -199,17 +203,7 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
         writer.endRow();
         return;
     }
-    // The results and the empty error column, one piece.
-    std::array<char, MOST_RESULTS * (NUMBER_TEXT_ROOM + 1) + 2> tail;
-    std::size_t used = 0;
-    for (std::size_t i = 0; i < resultCount; ++i) {
-        tail[used++] = writer.delimiter();
-        std::memcpy(tail.data() + used, texts.text[i].data(), texts.length[i]);
-        used += texts.length[i];
-    }
-    tail[used++] = writer.delimiter();
-    tail[used++] = '\n';
-    writer.rowTail(std::string_view(tail.data(), used));
+    writer.rowTail(std::string_view(tail.text.data(), tail.length));
 }
 
 } // namespace
