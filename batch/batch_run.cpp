@@ -68,9 +68,9 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
         progress.emplace(program.name, stderr, regularFileSize(input));
 
     setArithmeticMode();
-    const TableOutcome outcome = runTable(program, reader, writer,
-                                          request.shortestNumbers ? NumberForm::Shortest : NumberForm::Dialogue,
-                                          progress ? &*progress : nullptr);
+    const TableOutcome outcome =
+        runTable(program, reader, writer, request.shortestNumbers ? NumberForm::Shortest : NumberForm::Dialogue,
+                 progress ? &*progress : nullptr);
     restoreArithmeticMode();
     if (progress)
         progress->erase();

@@ -6,8 +6,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 namespace penman::batch {
 
@@ -49,8 +49,8 @@ bool hasMantissaDigit(std::string_view text) {
 
 constexpr int PLAIN_MOST_DIGITS = 17; // below the reader's 18 significant digits
 constexpr int PLAIN_MOST_DECIMALS = 7;
-constexpr std::array<std::int64_t, PLAIN_MOST_DECIMALS + 1> PLAIN_POWERS = {1, 10, 100, 1000, 10000, 100000, 1000000,
-                                                                              10000000};
+constexpr std::array<std::int64_t, PLAIN_MOST_DECIMALS + 1> PLAIN_POWERS = {1,     10,     100,     1000,
+                                                                            10000, 100000, 1000000, 10000000};
 
 // The plain decimal that loggers write ("-12.5", "1013", ".25"): a sign, digits, at most
 // one point with at most seven digits behind it, nothing else. Its value is what the

@@ -13,7 +13,8 @@ constexpr std::size_t BUFFER_BYTES = MOST_RECORD_BYTES + 2 * BLOCK_BYTES;
 
 } // namespace
 
-TableReader::TableReader(ByteSource& source) : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(BUFFER_BYTES)) {}
+TableReader::TableReader(ByteSource& source)
+    : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(BUFFER_BYTES)) {}
 
 bool TableReader::refill() {
     if (atEnd_)
@@ -53,13 +54,13 @@ char TableReader::detectDelimiter() {
         const char* lineBegin = buffer_.get() + lineStart;
         const void* lineEnd = std::memchr(lineBegin, '\n', end_ - lineStart);
         if (lineEnd != nullptr || end_ - lineStart >= MOST_RECORD_BYTES || atEnd_) {
-            const std::size_t length =
-                lineEnd != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - lineBegin)
-                                   : end_ - lineStart;
+            const std::size_t length = lineEnd != nullptr
+                                           ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - lineBegin)
+                                           : end_ - lineStart;
             const std::string_view line(lineBegin, length);
-            delimiter_ = line.find('\t') != std::string_view::npos   ? '\t'
+            delimiter_ = line.find('\t') != std::string_view::npos  ? '\t'
                          : line.find(';') != std::string_view::npos ? ';'
-                                                                     : ',';
+                                                                    : ',';
             break;
         }
         refill(); // moves the data kept to the front: the scan starts again from begin_
@@ -179,8 +180,8 @@ bool TableReader::next(Record& record) {
             continue; // an empty line
         const std::size_t length = static_cast<std::size_t>(last - first);
         record.text = std::string_view(first, length);
-        record.plain = (quoteFree_ || std::memchr(first, '"', length) == nullptr) &&
-                       std::memchr(first, '\r', length) == nullptr;
+        record.plain =
+            (quoteFree_ || std::memchr(first, '"', length) == nullptr) && std::memchr(first, '\r', length) == nullptr;
         splitFields(first, last, record);
         return true;
     }

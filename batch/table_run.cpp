@@ -78,15 +78,15 @@ HeaderColumns findColumns(const ProgramDescription& program, const Record& heade
             doubled.push_back(names[k]);
     }
     if (!missing.empty())
-        columns.problem = "the header lacks the column" + std::string(missing.size() > 1 ? "s " : " ") +
-                          joinedNames(missing);
+        columns.problem =
+            "the header lacks the column" + std::string(missing.size() > 1 ? "s " : " ") + joinedNames(missing);
     if (!doubled.empty()) {
         if (!columns.problem.empty())
             columns.problem += " and ";
         else
             columns.problem = "the header ";
-        columns.problem += "names the column" + std::string(doubled.size() > 1 ? "s " : " ") +
-                           joinedNames(doubled) + " twice";
+        columns.problem +=
+            "names the column" + std::string(doubled.size() > 1 ? "s " : " ") + joinedNames(doubled) + " twice";
     }
     if (!columns.problem.empty())
         columns.problem += "; " + expectedColumns(program);
@@ -107,8 +107,8 @@ std::string cellProblem(std::string_view column, const CellReading& cell) {
     case CellVerdict::Empty:
         return text + ": the cell is empty";
     case CellVerdict::TooLong:
-        return text + ": the cell holds " + std::to_string(cell.text.size()) +
-               " characters, more than a typed line (" + std::to_string(INPUT_LINE_CAPACITY) + ")";
+        return text + ": the cell holds " + std::to_string(cell.text.size()) + " characters, more than a typed line (" +
+               std::to_string(INPUT_LINE_CAPACITY) + ")";
     case CellVerdict::NotANumber:
     case CellVerdict::Number:
         break;
@@ -126,7 +126,7 @@ void checkPrintable(Single value, Location site) {
 // The end of an output row: a delimiter and the text of each result, the delimiter of the
 // error column and the LF, made in one piece.
 struct RowTail {
-    std::array<char, MOST_RESULTS * (NUMBER_TEXT_ROOM + 1) + 2> text;
+    std::array<char, MOST_RESULTS*(NUMBER_TEXT_ROOM + 1) + 2> text;
     std::size_t length = 0;
 };
 

@@ -7,8 +7,8 @@
 
 #include <cstddef>
 #include <cstring>
-#include <string_view>
 #include <memory>
+#include <string_view>
 
 namespace penman::batch {
 

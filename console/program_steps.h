@@ -45,8 +45,8 @@ struct BatchRequest;
 // What a main program is: the words of its --help and --version answers, its dialogue,
 // and its statement chain.
 struct ProgramDescription {
-    const char* name;    // "pet_dewpoint"
-    const char* summary; // what the program estimates from what, lines of at most 80 columns
+    const char* name;                // "pet_dewpoint"
+    const char* summary;             // what the program estimates from what, lines of at most 80 columns
     std::string_view humidityPrompt; // "Enter dew point, Td (C): "
     std::string_view humidityColumn; // "Td"
     ObservationSites storeAt;
@@ -63,7 +63,7 @@ struct ProgramDescription {
 
 // What the arguments ask of the batch table mode.
 struct BatchRequest {
-    const char* file = nullptr;  // the table, or nullptr (or "-") for standard input
+    const char* file = nullptr;   // the table, or nullptr (or "-") for standard input
     bool shortestNumbers = false; // --round-trip: the shortest decimals instead of the dialogue's text
 };
 

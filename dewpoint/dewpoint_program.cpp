@@ -11,7 +11,17 @@
 namespace penman::dewpoint {
 namespace {
 
-enum ResultSlot { SLOT_QN, SLOT_DELTA_RATIO, SLOT_GAMMA_RATIO, SLOT_ES_TA, SLOT_E, SLOT_EA, SLOT_E_COMBINED, SLOT_PET, RESULT_COUNT };
+enum ResultSlot {
+    SLOT_QN,
+    SLOT_DELTA_RATIO,
+    SLOT_GAMMA_RATIO,
+    SLOT_ES_TA,
+    SLOT_E,
+    SLOT_EA,
+    SLOT_E_COMBINED,
+    SLOT_PET,
+    RESULT_COUNT
+};
 
 constexpr std::array<ResultLine, RESULT_COUNT> RESULT_LINES = {{
     {" Qn (mm/d) =", "Qn", AT_PRINT_QN},

@@ -14,7 +14,7 @@ namespace penman::batch_testing {
 struct ProgramUnderTest {
     std::string name; // "pet_dewpoint"
     std::string path;
-    std::string humidity; // "Td"
+    std::string humidity;            // "Td"
     std::vector<std::string> labels; // the result labels of the dialogue, in order
 };
 

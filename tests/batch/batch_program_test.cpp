@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sstream>
 #include <string>
@@ -68,9 +69,14 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
         {{"--csv", table, "--round-trip"}, "", 0, ""},
         {{"--csv"}, "", 2, name + ": the input holds no header line; the columns expected are Qs, Ta, "},
         {{"--csv"}, "day,Qs,Ta,vp,p\n1,2,3,4,5\n", 2, name + ": the header lacks the column " + program().humidity},
-        {{"--csv", (folder.path() / "absent.csv").string()}, "", 1,
+        {{"--csv", (folder.path() / "absent.csv").string()},
+         "",
+         1,
          name + ": cannot read '" + (folder.path() / "absent.csv").string() + "': No such file or directory\n"},
-        {{"--csv", folder.path().string()}, "", 1, name + ": cannot read '" + folder.path().string() + "': Is a directory\n"},
+        {{"--csv", folder.path().string()},
+         "",
+         1,
+         name + ": cannot read '" + folder.path().string() + "': Is a directory\n"},
         {{"--csv", table, table}, "", 2, name + ": unexpected argument '" + table + "'\n"},
         {{"--csv", "--rounds"}, "", 2, name + ": unexpected argument '--rounds'\n"},
         {{"--csv", "--round-trip", "--round-trip"}, "", 2, name + ": unexpected argument '--round-trip'\n"},
@@ -104,9 +110,9 @@ TEST_P(BatchProgram, OutputThatCannotBeWritten) {
     const std::string table = writeFile(folder, "days.csv", header() + "\n" + rows);
 
     // A full disk: a message and status 1.
-    const testing::PipedResult full = testing::runPiped(
-        {"/bin/sh", "-c", "exec \"$0\" --csv \"$1\" >/dev/full", program().path, table}, "",
-        std::chrono::seconds{30}, testing::StandardError::Apart);
+    const testing::PipedResult full =
+        testing::runPiped({"/bin/sh", "-c", "exec \"$0\" --csv \"$1\" >/dev/full", program().path, table}, "",
+                          std::chrono::seconds{30}, testing::StandardError::Apart);
     EXPECT_EQ(exitStatusOf(full.status), 1);
     EXPECT_EQ(full.error, program().name + ": cannot write the standard output: No space left on device\n");
 

@@ -66,7 +66,7 @@ TEST(CellReading, WhatIsANumberAndWhatIsNot) {
         {".", CellVerdict::NotANumber, "."},
         {"-", CellVerdict::NotANumber, "-"},
         {"E5", CellVerdict::NotANumber, "E5"}, // an exponent without a mantissa digit
-        {"5.e-", CellVerdict::Number, "5.e-"},  // as typed: 5
+        {"5.e-", CellVerdict::Number, "5.e-"}, // as typed: 5
         {"&H", CellVerdict::NotANumber, "&H"},
         {"&", CellVerdict::NotANumber, "&"},
         {"1 2", CellVerdict::NotANumber, "1 2"},

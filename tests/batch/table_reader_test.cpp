@@ -49,17 +49,25 @@ TEST(TableReader, SplitsRecordsAndFields) {
         {"a tab wins over a semicolon", "a\tb;c\n1\t2;3\n", '\t', {{"a", "b;c"}, {"1", "2;3"}}},
         {"CR LF line ends", "a,b\r\n1,2\r\n", ',', {{"a", "b"}, {"1", "2"}}},
         {"no line end at the end", "a,b\n1,2", ',', {{"a", "b"}, {"1", "2"}}},
-        {"empty lines skipped, also before the header", "\n\r\na,b\n\n1,2\r\n\r\n\n3,4\n", ',',
+        {"empty lines skipped, also before the header",
+         "\n\r\na,b\n\n1,2\r\n\r\n\n3,4\n",
+         ',',
          {{"a", "b"}, {"1", "2"}, {"3", "4"}}},
         {"a byte-order mark", "\xEF\xBB\xBFQs;Ta\n1;2\n", ';', {{"Qs", "Ta"}, {"1", "2"}}},
         {"empty fields", ",a,,\n", ',', {{"", "a", "", ""}}},
         {"quotes around a delimiter", "\"a,b\",c\n", ',', {{"a,b", "c"}}},
         {"doubled quotes", "\"say \"\"hi\"\"\",x\n", ',', {{"say \"hi\"", "x"}}},
-        {"line ends inside quotes", "\"two\nlines\",\"cr\r\nlf\"\n1,2\n", ',', {{"two\nlines", "cr\r\nlf"}, {"1", "2"}}},
+        {"line ends inside quotes",
+         "\"two\nlines\",\"cr\r\nlf\"\n1,2\n",
+         ',',
+         {{"two\nlines", "cr\r\nlf"}, {"1", "2"}}},
         {"an empty quoted field is a record", "\"\"\n", ',', {{""}}},
         {"a quote inside an unquoted field is text", "ab\"c,d\n1,2\n", ',', {{"ab\"c", "d"}, {"1", "2"}}},
         {"text behind a closing quote is kept", "\"ab\"cd,e\n", ',', {{"abcd", "e"}}},
-        {"a quoted field still open at the end", "a,b\n1,\"2,3\n4,5\n", ',', {{"a", "b"}, {"1", "2,3\n4,5\n"}},
+        {"a quoted field still open at the end",
+         "a,b\n1,\"2,3\n4,5\n",
+         ',',
+         {{"a", "b"}, {"1", "2,3\n4,5\n"}},
          {"", "open"}},
         {"blanks are kept", " a , b \n", ',', {{" a ", " b "}}},
         {"nothing at all", "", ',', {}},
@@ -82,7 +90,8 @@ TEST(TableReader, SplitsRecordsAndFields) {
 TEST(TableReader, ARecordBeyondTheLimitKeepsNoFieldsAndTheNextIsRead) {
     for (const bool quoted : {false, true}) {
         SCOPED_TRACE(quoted ? "inside quotes" : "plain");
-        const std::string big = quoted ? "\"" + std::string(MOST_RECORD_BYTES, 'x') + "\n\"" : std::string(MOST_RECORD_BYTES + 1, 'x');
+        const std::string big =
+            quoted ? "\"" + std::string(MOST_RECORD_BYTES, 'x') + "\n\"" : std::string(MOST_RECORD_BYTES + 1, 'x');
         const std::string input = "a,b\n" + big + ",y\n1,2\n";
         for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{4093}}) {
             const ReadResult result = readAll(input, piece);
@@ -101,7 +110,9 @@ TEST(TableReader, ARecordAtTheLimitIsRead) {
 }
 
 TEST(TableReader, CountsTheBytesTaken) {
-    MemorySource source("\xEF\xBB\xBF" "a,b\n1,2\n", 3);
+    MemorySource source("\xEF\xBB\xBF"
+                        "a,b\n1,2\n",
+                        3);
     TableReader reader(source);
     reader.detectDelimiter();
     Record record;

@@ -51,21 +51,31 @@ TEST(TableRun, RowsOfTheDewPointProgram) {
         {"blanks around the numbers", "d1, 20 ,25,\t15,150 ,1000", "d1, 20 ,25,\t15,150 ,1000," + EXAMPLE_RESULTS},
         {"quoted fields come out quoted only where needed", "\"d,1\",\"20\",25,15,150,1000",
          "\"d,1\",20,25,15,150,1000," + EXAMPLE_RESULTS},
-        {"a quote inside a field", "say \"x\",20,25,15,150,1000", "\"say \"\"x\"\"\",20,25,15,150,1000," + EXAMPLE_RESULTS},
+        {"a quote inside a field", "say \"x\",20,25,15,150,1000",
+         "\"say \"\"x\"\"\",20,25,15,150,1000," + EXAMPLE_RESULTS},
         {"all zero: the negative results", "z,0,0,0,0,0", "z,0,0,0,0,0,-1.02,1,0,6.117284,6.117284,0,-1.02,-.714,"},
-        {"error 5 at the power call of Qn", "d,20,-18,15,150,1000", "d,20,-18,15,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 11"},
-        {"error 5 at the power call of Ea", "d,20,20,25,150,1000", "d,20,20,25,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 20"},
-        {"error 6 at the saturation pressure", "d,20,1E7,10,150,1013", "d,20,1E7,10,150,1013" + NO_RESULTS + ",Error 6 at pgm-ctr: 17"},
-        {"1E39 in the first column asked", "d,1E39,x,,150,1000", "d,1E39,x,,150,1000" + NO_RESULTS + ",Error 6 at pgm-ctr: 1"},
+        {"error 5 at the power call of Qn", "d,20,-18,15,150,1000",
+         "d,20,-18,15,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 11"},
+        {"error 5 at the power call of Ea", "d,20,20,25,150,1000",
+         "d,20,20,25,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 20"},
+        {"error 6 at the saturation pressure", "d,20,1E7,10,150,1013",
+         "d,20,1E7,10,150,1013" + NO_RESULTS + ",Error 6 at pgm-ctr: 17"},
+        {"1E39 in the first column asked", "d,1E39,x,,150,1000",
+         "d,1E39,x,,150,1000" + NO_RESULTS + ",Error 6 at pgm-ctr: 1"},
         {"1E39 in the last column asked", "d,1,2,3,4,-1E39", "d,1,2,3,4,-1E39" + NO_RESULTS + ",Error 6 at pgm-ctr: 5"},
-        {"a decimal comma", "d,20,\"17,8\",15,150,1000", "d,20,\"17,8\",15,150,1000" + NO_RESULTS + ",\"Ta: \"\"17,8\"\" is not a number\""},
-        {"a unit behind the number", "d,20,25 C,15,150,1000", "d,20,25 C,15,150,1000" + NO_RESULTS + ",\"Ta: \"\"25 C\"\" is not a number\""},
+        {"a decimal comma", "d,20,\"17,8\",15,150,1000",
+         "d,20,\"17,8\",15,150,1000" + NO_RESULTS + ",\"Ta: \"\"17,8\"\" is not a number\""},
+        {"a unit behind the number", "d,20,25 C,15,150,1000",
+         "d,20,25 C,15,150,1000" + NO_RESULTS + ",\"Ta: \"\"25 C\"\" is not a number\""},
         {"an empty cell is no 0", "d,20,25,,150,1000", "d,20,25,,150,1000" + NO_RESULTS + ",Td: the cell is empty"},
         {"a cell longer than a typed line", "d,20,25,15,150," + std::string(256, '1'),
-         "d,20,25,15,150," + std::string(256, '1') + NO_RESULTS + ",\"p: the cell holds 256 characters, more than a typed line (255)\""},
+         "d,20,25,15,150," + std::string(256, '1') + NO_RESULTS +
+             ",\"p: the cell holds 256 characters, more than a typed line (255)\""},
         {"too few fields", "d,20,25", "d,20,25,,," + NO_RESULTS + ",\"the row has 3 fields, the header 6\""},
-        {"too many fields", "d,20,25,15,150,1000,x", "d,20,25,15,150,1000" + NO_RESULTS + ",\"the row has 7 fields, the header 6\""},
-        {"the first bad cell in the order asked", "d,abc,1E39,,150,1000", "d,abc,1E39,,150,1000" + NO_RESULTS + ",\"Qs: \"\"abc\"\" is not a number\""},
+        {"too many fields", "d,20,25,15,150,1000,x",
+         "d,20,25,15,150,1000" + NO_RESULTS + ",\"the row has 7 fields, the header 6\""},
+        {"the first bad cell in the order asked", "d,abc,1E39,,150,1000",
+         "d,abc,1E39,,150,1000" + NO_RESULTS + ",\"Qs: \"\"abc\"\" is not a number\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +92,8 @@ TEST(TableRun, TheWetBulbRangeMessageAndTheOtherDelimiters) {
     const RunResult result =
         runOn(WET, "Tw\tvp\tp\tQs\tTa\r\n-1\t100\t1010\t5\t2\r\n70\t150\t1000\t20\t25\r\n-17.79\t1\t1000\t1\t1\r\n");
     EXPECT_EQ(result.output, "Tw\tvp\tp\tQs\tTa\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\tes_Tw\te\tEa\tE\tPET\terror\n"
-                             "-1\t100\t1010\t5\t2\t5.529315E-2\t.431958\t.568042\t7.067103\t5.686041\t3.96504\t1.922697\t1.116057\t.78124\t\n"
+                             "-1\t100\t1010\t5\t2\t5.529315E-2\t.431958\t.568042\t7.067103\t5.686041\t3.96504\t1."
+                             "922697\t1.116057\t.78124\t\n"
                              "70\t150\t1000\t20\t25\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\n"
                              "-17.79\t1\t1000\t1\t1\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\n");
 }
@@ -101,8 +112,10 @@ TEST(TableRun, AnUnclosedQuoteAndAnOverlongRowAreErrorRows) {
 // property itself is tested over many Singles in cell_numbers_test.
 TEST(TableRun, ShortestNumbersInsteadOfTheDialoguesText) {
     const RunResult result = runOn(DEW, "Qs,Ta,Td,vp,p\n20,25,15,150,1000\n", NumberForm::Shortest);
-    EXPECT_EQ(result.output, "Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER +
-                                 "\n20,25,15,150,1000,5.942238,0.74086636,0.25913364,31.664314,17.066586,9.047678,6.746962,4.722873,\n");
+    EXPECT_EQ(
+        result.output,
+        "Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER +
+            "\n20,25,15,150,1000,5.942238,0.74086636,0.25913364,31.664314,17.066586,9.047678,6.746962,4.722873,\n");
 }
 
 TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
