@@ -36,7 +36,12 @@ enum class NumberForm {
 // Room enough for the text of any Single in either form.
 inline constexpr std::size_t NUMBER_TEXT_ROOM = 32;
 
-// The text of a finite `value` in `form`, written to `out`; returns its length.
+// The text of a finite `value` in `form`, written to `out`; returns its length. The
+// shortest form is std::to_chars where the standard library has it for float, else
+// shortestBySearch.
 std::size_t resultText(Single value, NumberForm form, char* out);
+// The shortest "%g" text of `value` that strtof reads back to it: the same digits as
+// std::to_chars, in the "%g" layout.
+std::size_t shortestBySearch(Single value, char* out);
 
 } // namespace penman::batch

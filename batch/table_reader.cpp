@@ -14,7 +14,7 @@ constexpr std::size_t BUFFER_BYTES = MOST_RECORD_BYTES + 2 * BLOCK_BYTES;
 } // namespace
 
 TableReader::TableReader(ByteSource& source)
-    : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(BUFFER_BYTES)) {}
+    : source_(source), buffer_(new char[BUFFER_BYTES]) {}
 
 bool TableReader::refill() {
     if (atEnd_)

@@ -5,7 +5,7 @@
 namespace penman::batch {
 
 TableWriter::TableWriter(ByteSink& sink, char delimiter)
-    : sink_(sink), delimiter_(delimiter), block_(std::make_unique_for_overwrite<char[]>(BLOCK_BYTES)) {}
+    : sink_(sink), delimiter_(delimiter), block_(new char[BLOCK_BYTES]) {}
 
 bool TableWriter::flush() {
     if (!failed_ && used_ > 0 && !sink_.write(block_.get(), used_))

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -161,6 +162,21 @@ TEST(ShortestText, ReadsBackToTheSameSingle) {
         float back = 0;
         std::from_chars(text.data(), text.data() + text.size(), back);
         ASSERT_EQ(Single::fromFloat(back).bits(), value.bits()) << text;
+        // The search of the libraries without to_chars for float: the same value, and no more
+        // digits (to_chars writes a whole number in full where that is the shorter text).
+        const std::string searched(out, shortestBySearch(value, out));
+        float searchedBack = 0;
+        std::from_chars(searched.data(), searched.data() + searched.size(), searchedBack);
+        ASSERT_EQ(Single::fromFloat(searchedBack).bits(), value.bits()) << searched;
+        const auto significantDigits = [](const std::string& number) {
+            const std::string mantissa = number.substr(0, number.find_first_of("eE"));
+            const std::size_t first = mantissa.find_first_of("123456789");
+            const std::size_t last = mantissa.find_last_of("123456789");
+            return first == std::string::npos ? 0
+                                              : std::count_if(mantissa.begin() + first, mantissa.begin() + last + 1,
+                                                              [](char c) { return c >= '0' && c <= '9'; });
+        };
+        ASSERT_LE(significantDigits(searched), significantDigits(text)) << searched << " " << text;
     }
 }
 
