@@ -11,19 +11,8 @@
 namespace penman::dewpoint {
 namespace {
 
-enum ResultSlot {
-    SLOT_QN,
-    SLOT_DELTA_RATIO,
-    SLOT_GAMMA_RATIO,
-    SLOT_ES_TA,
-    SLOT_E,
-    SLOT_EA,
-    SLOT_E_COMBINED,
-    SLOT_PET,
-    RESULT_COUNT
-};
-
-constexpr std::array<ResultLine, RESULT_COUNT> RESULT_LINES = {{
+// The result lines in the order printed; computeResults fills the results in this order.
+constexpr std::array<ResultLine, 8> RESULT_LINES = {{
     {" Qn (mm/d) =", "Qn", AT_PRINT_QN},
     {" delta/(gamma+delta) =", "delta_ratio", AT_PRINT_DELTA_RATIO},
     {" gamma/(gamma+delta) =", "gamma_ratio", AT_PRINT_GAMMA_RATIO},
@@ -46,14 +35,7 @@ bool computeResults(const Observations& in, Results& results) {
     const Single E = computeE(Qn, deltaRatio, Ea, gammaRatio, AT_E_COMBINED);
     const Single PET = computePET(E, AT_PET);
 
-    results[SLOT_QN] = Qn;
-    results[SLOT_DELTA_RATIO] = deltaRatio;
-    results[SLOT_GAMMA_RATIO] = gammaRatio;
-    results[SLOT_ES_TA] = esTa;
-    results[SLOT_E] = e;
-    results[SLOT_EA] = Ea;
-    results[SLOT_E_COMBINED] = E;
-    results[SLOT_PET] = PET;
+    results = {Qn, deltaRatio, gammaRatio, esTa, e, Ea, E, PET};
     return true;
 }
 
