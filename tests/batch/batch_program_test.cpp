@@ -21,6 +21,13 @@ class BatchProgram : public ::testing::TestWithParam<const ProgramUnderTest*> {
 protected:
     const ProgramUnderTest& program() const { return *GetParam(); }
     std::string header() const { return "day,Qs,Ta," + program().humidity + ",vp,p"; }
+    // A table of `count` copies of the example day.
+    std::string sameDays(int count) const {
+        std::string table = header() + "\n";
+        for (int i = 0; i < count; ++i)
+            table += "d,20,25,15,150,1000\n";
+        return table;
+    }
     BatchRun run(const std::vector<std::string>& arguments, const std::string& input = "") const {
         return runProgram(program(), arguments, input);
     }
@@ -104,10 +111,7 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
 
 TEST_P(BatchProgram, OutputThatCannotBeWritten) {
     const ScratchFolder folder;
-    std::string rows;
-    for (int i = 0; i < 30000; ++i)
-        rows += "d,20,25,15,150,1000\n";
-    const std::string table = writeFile(folder, "days.csv", header() + "\n" + rows);
+    const std::string table = writeFile(folder, "days.csv", sameDays(30000));
 
     // A full disk: a message and status 1.
     const testing::PipedResult full =
@@ -171,10 +175,7 @@ TEST_P(BatchProgram, TheKeyboardHintOnATerminal) {
 
 TEST_P(BatchProgram, AProgressLineOnATerminalAfterASecondErasedAtTheEnd) {
     const ScratchFolder folder;
-    std::string rows;
-    for (int i = 0; i < 40000; ++i)
-        rows += "d,20,25,15,150,1000\n";
-    const std::string table = writeFile(folder, "days.csv", header() + "\n" + rows);
+    const std::string table = writeFile(folder, "days.csv", sameDays(40000));
     // The rows come through a pipe in two parts, 1.5 s apart; standard error is the terminal.
     testing::PtyProgram terminal({"/bin/sh", "-c",
                                   "{ head -c 600000 \"$1\"; sleep 1.5; tail -c +600001 \"$1\"; } | "
