@@ -15,16 +15,61 @@ Single askObservation(std::string_view prompt, Location storeAt) {
     return storeInput(readNumberField(), storeAt);
 }
 
+// Every line within 80 columns.
 void printUsage(const ProgramDescription& program, std::FILE* stream) {
+    const int humidityLength = static_cast<int>(program.humidityColumn.size());
     std::fprintf(stream,
                  "Usage: %s [--help | --version]\n"
+                 "       %s --csv [--round-trip] [FILE]\n"
                  "%s\n"
                  "Without an argument it asks for five daily observations, one per line, and\n"
                  "prints the results; the answers may also come from a pipe, one a line.\n"
-                 "  --help     print this text and exit\n"
-                 "  --version  print the version and exit\n"
-                 "The manual tells the whole dialogue: man %s\n",
-                 program.name, program.summary, program.name);
+                 "  --csv [FILE]  read a table of days from FILE (standard input when FILE is\n"
+                 "                absent or -) with a header naming the columns Qs, Ta, %.*s, vp\n"
+                 "                and p; write it to standard output with the result columns\n"
+                 "  --round-trip  with --csv: each result as the shortest decimal that reads\n"
+                 "                back to the same single-precision value\n"
+                 "  --help        print this text and exit\n"
+                 "  --version     print the version and exit\n"
+                 "The manual tells the whole dialogue and the table: man %s\n",
+                 program.name, program.name, program.summary, humidityLength, program.humidityColumn.data(),
+                 program.name);
+}
+
+int usageError(const ProgramDescription& program, const char* argument) {
+    std::fprintf(stderr, "%s: unexpected argument '%s'\n", program.name, argument);
+    printUsage(program, stderr);
+    return 2;
+}
+
+// The arguments behind --csv: --round-trip and at most one FILE ("-" is standard input).
+int runBatchMode(const ProgramDescription& program, int argc, char** argv) {
+    BatchRequest request;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--round-trip" && !request.shortestNumbers)
+            request.shortestNumbers = true;
+        else if (request.file == nullptr && (argument == "-" || (!argument.empty() && argument[0] != '-')))
+            request.file = argv[i];
+        else
+            return usageError(program, argv[i]);
+    }
+    return program.runBatch(program, request);
+}
+
+void runDialogue(const ProgramDescription& program) {
+    startProgram();
+    const Observations in = askObservations(program.humidityPrompt, program.storeAt);
+    printObservations(in, program.echoAt);
+    Results results;
+    if (!program.computeResults(in, results)) {
+        printText(program.rangeMessage);
+        newLine();
+        endProgram();
+    }
+    for (std::size_t i = 0; i < program.resultLines.size(); ++i)
+        printResult(program.resultLines[i].label, results[i], program.resultLines[i].printAt);
+    endProgram();
 }
 
 } // namespace
@@ -32,6 +77,8 @@ void printUsage(const ProgramDescription& program, std::FILE* stream) {
 int runProgram(const ProgramDescription& program, int argc, char** argv) {
     if (argc > 1) {
         const std::string_view argument = argv[1];
+        if (argument == "--csv")
+            return runBatchMode(program, argc, argv);
         if (argc == 2 && argument == "--help") {
             printUsage(program, stdout);
             return 0;
@@ -42,12 +89,10 @@ int runProgram(const ProgramDescription& program, int argc, char** argv) {
         }
         // With --help or --version first, the argument after it is the unexpected one.
         const bool firstIsOption = argument == "--help" || argument == "--version";
-        std::fprintf(stderr, "%s: unexpected argument '%s'\n", program.name, firstIsOption ? argv[2] : argv[1]);
-        printUsage(program, stderr);
-        return 2;
+        return usageError(program, firstIsOption ? argv[2] : argv[1]);
     }
     try {
-        program.mainProgram();
+        runDialogue(program);
     } catch (const RuntimeFault& fault) {
         reportFault(fault);
     }

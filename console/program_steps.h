@@ -1,26 +1,18 @@
 // The steps that both main programs take in the same way: the program's entry with its
-// fault report, asking the five observations, the echo line and the result lines.
+// fault report, asking the five observations, the echo line and the result lines. A
+// program describes itself once (its prompts, sites, result lines and statement chain);
+// the dialogue and the batch table mode both run from that description.
 #pragma once
 
 #include "fault.h"
 #include "single.h"
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace penman {
-
-// What a main program is, for its entry: the program itself, and the words of its
-// --help and --version answers.
-struct ProgramDescription {
-    const char* name;      // "pet_dewpoint"
-    const char* summary;   // one line: what the program estimates from what
-    void (*mainProgram)(); // starts with startProgram, ends with endProgram
-};
-
-// The entry of a main program: with no arguments it runs the main program and passes
-// every RuntimeFault that leaves it to reportFault; --help and --version answer on
-// standard output; any other argument is a usage error (status 2).
-int runProgram(const ProgramDescription& program, int argc, char** argv);
 
 // The five observations, in the order asked; the third is the humidity observation
 // (the wet-bulb temperature or the dew point).
@@ -35,6 +27,51 @@ struct ObservationSites {
 struct EchoSites {
     Location printQs, printTa, printHumidity, printVp, printP;
 };
+
+// One result: its label in the dialogue, its column name in a result table, and the site
+// of its print.
+struct ResultLine {
+    std::string_view label;  // " Qn (mm/d) ="
+    std::string_view column; // "Qn"
+    Location printAt;
+};
+
+// The results of a statement chain, in the order of the program's result lines.
+inline constexpr std::size_t MOST_RESULTS = 9;
+using Results = std::array<Single, MOST_RESULTS>;
+
+struct BatchRequest;
+
+// What a main program is: the words of its --help and --version answers, its dialogue,
+// and its statement chain.
+struct ProgramDescription {
+    const char* name;                // "pet_dewpoint"
+    const char* summary;             // what the program estimates from what, lines of at most 80 columns
+    std::string_view humidityPrompt; // "Enter dew point, Td (C): "
+    std::string_view humidityColumn; // "Td"
+    ObservationSites storeAt;
+    EchoSites echoAt;
+    std::span<const ResultLine> resultLines;
+    // The statements in their order: fills the results and returns true, or returns false
+    // when the run ends with `rangeMessage` instead. A fault leaves as RuntimeFault.
+    bool (*computeResults)(const Observations& in, Results& results);
+    std::string_view rangeMessage;
+    // The batch table mode (batch/), given by the program so that the dialogue does not
+    // depend on it.
+    int (*runBatch)(const ProgramDescription& program, const BatchRequest& request);
+};
+
+// What the arguments ask of the batch table mode.
+struct BatchRequest {
+    const char* file = nullptr;   // the table, or nullptr (or "-") for standard input
+    bool shortestNumbers = false; // --round-trip: the shortest decimals instead of the dialogue's text
+};
+
+// The entry of a main program: with no arguments it runs the dialogue and passes every
+// RuntimeFault that leaves it to reportFault; --help and --version answer on standard
+// output; --csv [--round-trip] [FILE] runs the batch table mode; any other argument is a
+// usage error (status 2).
+int runProgram(const ProgramDescription& program, int argc, char** argv);
 
 // Asks the five observations with their prompts (the third prompt is the program's own),
 // each read as one numeric field and stored as a Single at its own site.

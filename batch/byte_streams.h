@@ -1,0 +1,50 @@
+// Where the batch table comes from and where the result table goes: a byte source and a
+// byte sink, over a std::FILE in the program and over memory in the tests and the fuzzer.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+namespace penman::batch {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to `most` bytes into `into`; 0 at the end of the input or after a read error.
+    virtual std::size_t read(char* into, std::size_t most) = 0;
+};
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // All `count` bytes, or false after a write error.
+    virtual bool write(const char* bytes, std::size_t count) = 0;
+};
+
+// A std::FILE read in large blocks with fread; `failed` tells a read error from the end.
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(std::FILE* file) : file_(file) {}
+    std::size_t read(char* into, std::size_t most) override;
+    bool failed() const;
+    int errorNumber() const { return errorNumber_; }
+
+private:
+    std::FILE* file_;
+    int errorNumber_ = 0;
+    bool ended_ = false;
+};
+
+// A std::FILE written with fwrite; `errorNumber` is errno of the failed write.
+class FileSink final : public ByteSink {
+public:
+    explicit FileSink(std::FILE* file) : file_(file) {}
+    bool write(const char* bytes, std::size_t count) override;
+    int errorNumber() const { return errorNumber_; }
+
+private:
+    std::FILE* file_;
+    int errorNumber_ = 0;
+};
+
+} // namespace penman::batch

@@ -1,0 +1,47 @@
+// The numbers of a batch table: a cell read as a typed line is read, and a result
+// written as the dialogue prints it (or as the shortest decimal that reads back to it).
+#pragma once
+
+#include "extended.h"
+#include "single.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace penman::batch {
+
+enum class CellVerdict {
+    Number,     // one complete number: `value` is what typing `text` gives
+    Empty,      // nothing but blanks
+    NotANumber, // no digit, or text after the number
+    TooLong,    // longer than a typed line
+};
+
+struct CellReading {
+    CellVerdict verdict;
+    std::string_view text; // the cell without its surrounding blanks
+    Extended value;        // for a Number
+};
+
+// The cell's text without the blanks around it, read by the number reader of a typed line.
+// Unlike a typed line, the text must be the reader's field alone (nothing after it, not
+// even the comma the reader would pass over) with at least one digit of its mantissa.
+CellReading readCell(std::string_view cell);
+
+enum class NumberForm {
+    Dialogue, // the dialogue's seven-digit text, without the blanks around it
+    Shortest, // the shortest decimal that reads back to the same Single
+};
+
+// Room enough for the text of any Single in either form.
+inline constexpr std::size_t NUMBER_TEXT_ROOM = 32;
+
+// The text of a finite `value` in `form`, written to `out`; returns its length. The
+// shortest form is std::to_chars where the standard library has it for float, else
+// shortestBySearch.
+std::size_t resultText(Single value, NumberForm form, char* out);
+// The shortest "%g" text of `value` that strtof reads back to it: the same digits as
+// std::to_chars, in the "%g" layout.
+std::size_t shortestBySearch(Single value, char* out);
+
+} // namespace penman::batch

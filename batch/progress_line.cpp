@@ -1,0 +1,47 @@
+#include "progress_line.h"
+
+namespace penman::batch {
+
+namespace {
+
+constexpr std::chrono::milliseconds QUIET_START{1000};
+constexpr std::chrono::milliseconds UPDATE_EVERY{250};
+
+} // namespace
+
+ProgressLine::ProgressLine(const char* programName, std::FILE* terminal, std::optional<std::uint64_t> inputSize)
+    : programName_(programName), terminal_(terminal), inputSize_(inputSize), start_(std::chrono::steady_clock::now()),
+      lastShown_(start_) {}
+
+ProgressLine::~ProgressLine() { erase(); }
+
+void ProgressLine::rowsDone(std::uint64_t rows, std::uint64_t bytesRead) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start_ < QUIET_START || (shownLength_ > 0 && now - lastShown_ < UPDATE_EVERY))
+        return;
+    lastShown_ = now;
+    char line[96];
+    int length = 0;
+    if (inputSize_ && *inputSize_ > 0) {
+        const unsigned percent = static_cast<unsigned>(bytesRead * 100 / *inputSize_);
+        length = std::snprintf(line, sizeof line, "%s: %llu rows, %u%%", programName_,
+                               static_cast<unsigned long long>(rows), percent > 100 ? 100 : percent);
+    } else {
+        length = std::snprintf(line, sizeof line, "%s: %llu rows", programName_, static_cast<unsigned long long>(rows));
+    }
+    // Over the line shown before: back to its start, the new text, blanks over what is left.
+    const int blanks = shownLength_ > length ? shownLength_ - length : 0;
+    std::fprintf(terminal_, "\r%s%*s", line, blanks, "");
+    std::fflush(terminal_);
+    shownLength_ = length > shownLength_ ? length : shownLength_;
+}
+
+void ProgressLine::erase() {
+    if (shownLength_ == 0)
+        return;
+    std::fprintf(terminal_, "\r%*s\r", shownLength_, "");
+    std::fflush(terminal_);
+    shownLength_ = 0;
+}
+
+} // namespace penman::batch

@@ -1,0 +1,227 @@
+#include "table_reader.h"
+
+#include <cstring>
+
+namespace penman::batch {
+
+namespace {
+
+constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 18;
+// Room for the longest record kept and two blocks behind it (never zeroed: pages are
+// touched only when input comes).
+constexpr std::size_t BUFFER_BYTES = MOST_RECORD_BYTES + 2 * BLOCK_BYTES;
+
+} // namespace
+
+TableReader::TableReader(ByteSource& source)
+    : source_(source), buffer_(new char[BUFFER_BYTES]) {}
+
+bool TableReader::refill() {
+    if (atEnd_)
+        return false;
+    if (begin_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+        consumedBefore_ += begin_;
+        end_ -= begin_;
+        scan_ -= begin_;
+        begin_ = 0;
+    }
+    // Never more than two blocks at once: the scan of a long record stops at
+    // MOST_RECORD_BYTES, so that much room is always left.
+    const std::size_t room = BUFFER_BYTES - end_;
+    const std::size_t count = source_.read(buffer_.get() + end_, room < 2 * BLOCK_BYTES ? room : 2 * BLOCK_BYTES);
+    if (count == 0) {
+        atEnd_ = true;
+        return false;
+    }
+    end_ += count;
+    return true;
+}
+
+char TableReader::detectDelimiter() {
+    // The byte-order mark: wait for three bytes (or the end) before deciding.
+    while (end_ < 3 && refill()) {
+    }
+    if (end_ >= 3 && std::memcmp(buffer_.get(), "\xEF\xBB\xBF", 3) == 0) {
+        begin_ = 3;
+        scan_ = 3;
+    }
+    // The first line that holds more than a line end; only its first MOST_RECORD_BYTES count.
+    for (;;) {
+        std::size_t lineStart = begin_;
+        while (lineStart < end_ && (buffer_[lineStart] == '\n' || buffer_[lineStart] == '\r'))
+            ++lineStart;
+        const char* lineBegin = buffer_.get() + lineStart;
+        const void* lineEnd = std::memchr(lineBegin, '\n', end_ - lineStart);
+        if (lineEnd != nullptr || end_ - lineStart >= MOST_RECORD_BYTES || atEnd_) {
+            const std::size_t length = lineEnd != nullptr
+                                           ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - lineBegin)
+                                           : end_ - lineStart;
+            const std::string_view line(lineBegin, length);
+            delimiter_ = line.find('\t') != std::string_view::npos  ? '\t'
+                         : line.find(';') != std::string_view::npos ? ';'
+                                                                    : ',';
+            break;
+        }
+        refill(); // moves the data kept to the front: the scan starts again from begin_
+    }
+    delimiterKnown_ = true;
+    return delimiter_;
+}
+
+bool TableReader::findRecordEnd() {
+    quoteFree_ = false;
+    // The common record, without quotes: its end is the next LF.
+    if (state_ == ScanState::FieldStart && scan_ == begin_) {
+        const char* from = buffer_.get() + scan_;
+        const void* lineEnd = std::memchr(from, '\n', end_ - scan_);
+        if (lineEnd != nullptr) {
+            const char* stop = static_cast<const char*>(lineEnd);
+            if (std::memchr(from, '"', static_cast<std::size_t>(stop - from)) == nullptr) {
+                recordEnd_ = static_cast<std::size_t>(stop - buffer_.get());
+                scan_ = recordEnd_ + 1;
+                quoteFree_ = true;
+                return true;
+            }
+        }
+    }
+    const char delimiter = delimiter_;
+    ScanState state = state_;
+    std::size_t i = scan_;
+    const char* data = buffer_.get();
+    for (; i < end_; ++i) {
+        const char c = data[i];
+        switch (state) {
+        case ScanState::FieldStart:
+        case ScanState::Unquoted:
+        case ScanState::QuoteInQuoted:
+            if (c == '\n') {
+                recordEnd_ = i;
+                state_ = ScanState::FieldStart;
+                scan_ = i + 1;
+                return true;
+            }
+            if (c == delimiter)
+                state = ScanState::FieldStart;
+            else if (c == '"' && state == ScanState::FieldStart)
+                state = ScanState::Quoted;
+            else if (c == '"' && state == ScanState::QuoteInQuoted)
+                state = ScanState::Quoted; // a doubled quote
+            else
+                state = ScanState::Unquoted;
+            break;
+        case ScanState::Quoted:
+            if (c == '"')
+                state = ScanState::QuoteInQuoted;
+            break;
+        }
+    }
+    state_ = state;
+    scan_ = i;
+    return false;
+}
+
+void TableReader::skipLongRecord() {
+    for (;;) {
+        if (findRecordEnd()) {
+            begin_ = recordEnd_ + 1;
+            return;
+        }
+        // Nothing of this record is kept: drop what was scanned and read on.
+        begin_ = end_;
+        if (!refill()) {
+            state_ = ScanState::FieldStart;
+            return;
+        }
+    }
+}
+
+bool TableReader::next(Record& record) {
+    if (!delimiterKnown_)
+        detectDelimiter();
+    for (;;) {
+        record.fields.clear();
+        record.text = {};
+        record.plain = false;
+        record.tooLong = false;
+        record.unterminatedQuote = false;
+        bool found = findRecordEnd();
+        while (!found && scan_ - begin_ <= MOST_RECORD_BYTES && refill())
+            found = findRecordEnd();
+        if (!found && scan_ - begin_ > MOST_RECORD_BYTES) {
+            record.tooLong = true;
+            skipLongRecord();
+            return true;
+        }
+        std::size_t next = 0;
+        if (found) {
+            next = recordEnd_ + 1;
+        } else {
+            if (begin_ == end_)
+                return false;
+            record.unterminatedQuote = state_ == ScanState::Quoted;
+            state_ = ScanState::FieldStart;
+            recordEnd_ = end_;
+            next = end_;
+            scan_ = end_;
+        }
+        std::size_t stop = recordEnd_;
+        if (stop > begin_ && buffer_[stop - 1] == '\r' && !record.unterminatedQuote)
+            --stop; // CR LF, or a CR at the very end
+        if (stop - begin_ > MOST_RECORD_BYTES) {
+            record.tooLong = true;
+            begin_ = next;
+            return true;
+        }
+        char* first = buffer_.get() + begin_;
+        char* last = buffer_.get() + stop;
+        begin_ = next;
+        if (first == last)
+            continue; // an empty line
+        const std::size_t length = static_cast<std::size_t>(last - first);
+        record.text = std::string_view(first, length);
+        record.plain =
+            (quoteFree_ || std::memchr(first, '"', length) == nullptr) && std::memchr(first, '\r', length) == nullptr;
+        splitFields(first, last, record);
+        return true;
+    }
+}
+
+void TableReader::splitFields(char* begin, char* end, Record& record) const {
+    const char delimiter = delimiter_;
+    char* p = begin;
+    for (;;) {
+        if (p < end && *p == '"') {
+            // A quoted field, unquoted in place: the text never grows.
+            char* out = p;
+            char* q = p + 1;
+            while (q < end) {
+                if (*q == '"') {
+                    if (q + 1 < end && q[1] == '"') {
+                        *out++ = '"';
+                        q += 2;
+                        continue;
+                    }
+                    ++q;
+                    break;
+                }
+                *out++ = *q++;
+            }
+            // Text between the closing quote and the delimiter is kept as it stands.
+            while (q < end && *q != delimiter)
+                *out++ = *q++;
+            record.fields.emplace_back(p, static_cast<std::size_t>(out - p));
+            p = q;
+        } else {
+            const void* found = std::memchr(p, delimiter, static_cast<std::size_t>(end - p));
+            char* q = found != nullptr ? static_cast<char*>(const_cast<void*>(found)) : end;
+            record.fields.emplace_back(p, static_cast<std::size_t>(q - p));
+            p = q;
+        }
+        if (p == end)
+            return;
+        ++p; // the delimiter
+    }
+}
+
+} // namespace penman::batch

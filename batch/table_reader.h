@@ -1,0 +1,82 @@
+// The table reader: a small streaming RFC 4180 reader. Records end with LF or CR LF;
+// fields may be quoted, with doubled quotes, delimiters and line ends inside the quotes;
+// a UTF-8 byte-order mark before the first line is dropped; empty lines are skipped.
+//
+// Written here rather than taken from a library: the batch code is built for Linux, for
+// Windows with MinGW and for the browser, where a system C library such as libcsv cannot
+// be linked, and a passed-through field must come back exactly as it was read (a
+// header-only reader such as fccp trims and converts fields and reads whole rows into
+// strings). The reader keeps one block of input and one record at a time: memory does
+// not grow with the table.
+//
+//   TableReader reader(source);
+//   const char delimiter = reader.detectDelimiter(); // from the header line
+//   Record record;
+//   while (reader.next(record)) { ... record.fields ... }
+#pragma once
+
+#include "byte_streams.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace penman::batch {
+
+// A record longer than this (without its line end) keeps no fields.
+inline constexpr std::size_t MOST_RECORD_BYTES = std::size_t{1} << 20;
+
+struct Record {
+    // The fields with their quotes removed and doubled quotes made single, in the reader's
+    // buffer: valid until the next call of next().
+    std::vector<std::string_view> fields;
+    // The record's text without its line end; when `plain` (no quote and no CR in it) the
+    // fields are this text split at the delimiter, so the writer may copy it whole.
+    std::string_view text;
+    bool plain = false;
+    bool tooLong = false;           // longer than MOST_RECORD_BYTES: no fields kept
+    bool unterminatedQuote = false; // the input ended inside a quoted field
+};
+
+class TableReader {
+public:
+    explicit TableReader(ByteSource& source);
+
+    // The delimiter of the table, from its first non-empty line: a tab if the line holds
+    // one, else a semicolon if it holds one, else a comma. Call it once, before next().
+    char detectDelimiter();
+    // The next record, or false at the end of the input.
+    bool next(Record& record);
+    // The bytes of input taken so far (behind the records returned).
+    std::uint64_t bytesConsumed() const { return consumedBefore_ + begin_; }
+
+private:
+    // Reads more input behind the data kept, moving the unconsumed part to the front.
+    // False at the end of the input.
+    bool refill();
+    // Scans for the end of the record from scan_, carrying the quote state; true when
+    // found (recordEnd_ at its LF or at the end of the input).
+    bool findRecordEnd();
+    void splitFields(char* begin, char* end, Record& record) const;
+    // Skips the rest of a record longer than MOST_RECORD_BYTES.
+    void skipLongRecord();
+
+    enum class ScanState { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+
+    ByteSource& source_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t begin_ = 0; // first byte not yet returned
+    std::size_t end_ = 0;   // end of the data read
+    std::size_t scan_ = 0;  // where the scan for the record end goes on
+    ScanState state_ = ScanState::FieldStart;
+    std::size_t recordEnd_ = 0;
+    bool quoteFree_ = false; // the record end was found without a quote on the way
+    bool atEnd_ = false;
+    bool delimiterKnown_ = false;
+    char delimiter_ = ',';
+    std::uint64_t consumedBefore_ = 0;
+};
+
+} // namespace penman::batch

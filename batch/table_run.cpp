@@ -1,0 +1,256 @@
+#include "table_run.h"
+
+#include "console.h"
+#include "penman_core.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace penman::batch {
+
+namespace {
+
+constexpr int OBSERVATION_COUNT = 5;
+
+// The observation columns in the order the dialogue asks them.
+std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDescription& program) {
+    return {"Qs", "Ta", program.humidityColumn, "vp", "p"};
+}
+
+std::string_view withoutSurroundingBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerCase(a[i]) != lowerCase(b[i]))
+            return false;
+    return true;
+}
+
+std::string joinedNames(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+// The header's field of each observation column, or the message that says what is missing
+// or named twice.
+struct HeaderColumns {
+    std::array<std::size_t, OBSERVATION_COUNT> field{};
+    std::string problem;
+};
+
+std::string expectedColumns(const ProgramDescription& program) {
+    const auto names = observationNames(program);
+    return "the columns expected are " + joinedNames({names.begin(), names.end()}) +
+           ", named in any order and any case";
+}
+
+HeaderColumns findColumns(const ProgramDescription& program, const Record& header) {
+    const auto names = observationNames(program);
+    HeaderColumns columns;
+    std::vector<std::string_view> missing, doubled;
+    for (int k = 0; k < OBSERVATION_COUNT; ++k) {
+        int found = 0;
+        for (std::size_t i = 0; i < header.fields.size(); ++i) {
+            if (sameNameIgnoringCase(withoutSurroundingBlanks(header.fields[i]), names[k])) {
+                if (found++ == 0)
+                    columns.field[k] = i;
+            }
+        }
+        if (found == 0)
+            missing.push_back(names[k]);
+        else if (found > 1)
+            doubled.push_back(names[k]);
+    }
+    if (!missing.empty())
+        columns.problem =
+            "the header lacks the column" + std::string(missing.size() > 1 ? "s " : " ") + joinedNames(missing);
+    if (!doubled.empty()) {
+        if (!columns.problem.empty())
+            columns.problem += " and ";
+        else
+            columns.problem = "the header ";
+        columns.problem +=
+            "names the column" + std::string(doubled.size() > 1 ? "s " : " ") + joinedNames(doubled) + " twice";
+    }
+    if (!columns.problem.empty())
+        columns.problem += "; " + expectedColumns(program);
+    return columns;
+}
+
+// "Error 5 at pgm-ctr: 11", as the dialogue's error line says it.
+std::string faultText(const RuntimeFault& fault) {
+    std::string text = "Error " + std::to_string(fault.code);
+    if (fault.site != 0)
+        text += " at pgm-ctr: " + std::to_string(fault.site);
+    return text;
+}
+
+std::string cellProblem(std::string_view column, const CellReading& cell) {
+    std::string text(column);
+    switch (cell.verdict) {
+    case CellVerdict::Empty:
+        return text + ": the cell is empty";
+    case CellVerdict::TooLong:
+        return text + ": the cell holds " + std::to_string(cell.text.size()) + " characters, more than a typed line (" +
+               std::to_string(INPUT_LINE_CAPACITY) + ")";
+    case CellVerdict::NotANumber:
+    case CellVerdict::Number:
+        break;
+    }
+    return text + ": \"" + std::string(cell.text) + "\" is not a number";
+}
+
+// A value that is not finite cannot be printed: fault 6 at the print, as in the dialogue.
+void checkPrintable(Single value, Location site) {
+    constexpr std::uint32_t EXPONENT_BITS = 0x7F800000u;
+    if ((value.bits() & EXPONENT_BITS) == EXPONENT_BITS)
+        throw RuntimeFault{FAULT_OVERFLOW, site};
+}
+
+// The end of an output row: a delimiter and the text of each result, the delimiter of the
+// error column and the LF, made in one piece.
+struct RowTail {
+    std::array<char, MOST_RESULTS*(NUMBER_TEXT_ROOM + 1) + 2> text;
+    std::size_t length = 0;
+};
+
+// The day of one row as the dialogue runs it: each observation read and stored in the
+// order asked, the echo, the statements, the result prints. Returns the error column's
+// text, empty when the results are in `tail`.
+std::string computeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
+                       NumberForm form, char delimiter, RowTail& tail) {
+    const auto names = observationNames(program);
+    const std::array<Location, OBSERVATION_COUNT> storeAt = {program.storeAt.storeQs, program.storeAt.storeTa,
+                                                             program.storeAt.storeHumidity, program.storeAt.storeVp,
+                                                             program.storeAt.storeP};
+    const std::array<Location, OBSERVATION_COUNT> echoAt = {program.echoAt.printQs, program.echoAt.printTa,
+                                                            program.echoAt.printHumidity, program.echoAt.printVp,
+                                                            program.echoAt.printP};
+    try {
+        Observations in;
+        const std::array<Single*, OBSERVATION_COUNT> slots = {&in.Qs, &in.Ta, &in.humidity, &in.vp, &in.p};
+        for (int k = 0; k < OBSERVATION_COUNT; ++k) {
+            const CellReading cell = readCell(row.fields[columns.field[k]]);
+            if (cell.verdict != CellVerdict::Number)
+                return cellProblem(names[k], cell);
+            *slots[k] = storeInput(cell.value, storeAt[k]);
+        }
+        for (int k = 0; k < OBSERVATION_COUNT; ++k)
+            checkPrintable(*slots[k], echoAt[k]);
+        Results results;
+        if (!program.computeResults(in, results))
+            return std::string(program.rangeMessage);
+        for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
+            checkPrintable(results[i], program.resultLines[i].printAt);
+            tail.text[tail.length++] = delimiter;
+            tail.length += resultText(results[i], form, tail.text.data() + tail.length);
+        }
+        tail.text[tail.length++] = delimiter; // the empty error column
+        tail.text[tail.length++] = '\n';
+    } catch (const RuntimeFault& fault) {
+        return faultText(fault);
+    }
+    return {};
+}
+
+// What is wrong with the shape of a row, if anything.
+std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFields) {
+    if (row.tooLong)
+        return "the row is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes, its fields are not kept";
+    if (row.unterminatedQuote)
+        return std::string("a quoted field is not closed before the end of the input");
+    if (row.fields.size() != headerFields)
+        return "the row has " + std::to_string(row.fields.size()) + " fields, the header " +
+               std::to_string(headerFields);
+    return std::nullopt;
+}
+
+void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
+              std::size_t headerFields, NumberForm form, TableWriter& writer) {
+    // The row's own fields: as many as the header has, the missing ones empty. A plain
+    // row of the right width goes out as its text.
+    if (row.plain && row.fields.size() == headerFields) {
+        writer.plainField(row.text);
+    } else {
+        for (std::size_t i = 0; i < headerFields; ++i)
+            writer.field(i < row.fields.size() ? row.fields[i] : std::string_view{});
+    }
+
+    RowTail tail;
+    const std::optional<std::string> shape = shapeProblem(row, headerFields);
+    const std::string error = shape ? *shape : computeRow(program, row, columns, form, writer.delimiter(), tail);
+    const std::size_t resultCount = program.resultLines.size();
+    if (!error.empty()) {
+        for (std::size_t i = 0; i < resultCount; ++i)
+            writer.plainField({});
+        writer.field(error);
+        writer.endRow();
+        return;
+    }
+    writer.rowTail(std::string_view(tail.text.data(), tail.length));
+}
+
+} // namespace
+
+TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer, NumberForm form,
+                      ProgressListener* progress) {
+    TableOutcome outcome;
+    Record header;
+    if (!reader.next(header)) {
+        outcome.end = TableOutcome::End::HeaderError;
+        outcome.message = "the input holds no header line; " + expectedColumns(program);
+        return outcome;
+    }
+    if (header.tooLong) {
+        outcome.end = TableOutcome::End::HeaderError;
+        outcome.message = "the header line is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes";
+        return outcome;
+    }
+    const HeaderColumns columns = findColumns(program, header);
+    if (!columns.problem.empty()) {
+        outcome.end = TableOutcome::End::HeaderError;
+        outcome.message = columns.problem;
+        return outcome;
+    }
+
+    const std::size_t headerFields = header.fields.size();
+    for (const std::string_view name : header.fields)
+        writer.field(name);
+    for (const ResultLine& line : program.resultLines)
+        writer.field(line.column);
+    writer.field("error");
+    writer.endRow();
+
+    Record row;
+    while (reader.next(row)) {
+        writeRow(program, row, columns, headerFields, form, writer);
+        ++outcome.rows;
+        if (writer.failed()) {
+            outcome.end = TableOutcome::End::WriteError;
+            return outcome;
+        }
+        if (progress != nullptr && outcome.rows % PROGRESS_EVERY_ROWS == 0)
+            progress->rowsDone(outcome.rows, reader.bytesConsumed());
+    }
+    if (!writer.flush())
+        outcome.end = TableOutcome::End::WriteError;
+    return outcome;
+}
+
+} // namespace penman::batch

@@ -1,0 +1,158 @@
+// One table through each program in-process: the header checks, the passed-through
+// fields, every kind of error row, the result forms, and a sink that fails.
+#include "dewpoint_program.h"
+#include "memory_streams.h"
+#include "table_run.h"
+#include "wetbulb_program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace penman::batch {
+namespace {
+
+using testing::MemorySink;
+using testing::MemorySource;
+
+struct RunResult {
+    TableOutcome outcome;
+    std::string output;
+};
+
+RunResult runOn(const ProgramDescription& program, const std::string& input, NumberForm form = NumberForm::Dialogue,
+                std::size_t sinkCapacity = std::string::npos) {
+    MemorySource source(input);
+    MemorySink sink(sinkCapacity);
+    TableReader reader(source);
+    TableWriter writer(sink, reader.detectDelimiter());
+    RunResult result;
+    result.outcome = runTable(program, reader, writer, form);
+    result.output = sink.written;
+    return result;
+}
+
+const ProgramDescription& DEW = dewpoint::DEW_POINT_PROGRAM;
+const ProgramDescription& WET = wetbulb::WET_BULB_PROGRAM;
+
+const std::string DEW_RESULT_HEADER = "Qn,delta_ratio,gamma_ratio,es_Ta,e,Ea,E,PET,error";
+const std::string EXAMPLE_RESULTS = "5.942238,.7408664,.2591336,31.66431,17.06659,9.047678,6.746962,4.722873,";
+const std::string NO_RESULTS = ",,,,,,,,";
+
+TEST(TableRun, RowsOfTheDewPointProgram) {
+    struct Case {
+        std::string name;
+        std::string row;      // under the header "date,Qs,Ta,Td,vp,p"
+        std::string expected; // the output row
+    };
+    const std::vector<Case> cases = {
+        {"the example day", "d1,20,25,15,150,1000", "d1,20,25,15,150,1000," + EXAMPLE_RESULTS},
+        {"blanks around the numbers", "d1, 20 ,25,\t15,150 ,1000", "d1, 20 ,25,\t15,150 ,1000," + EXAMPLE_RESULTS},
+        {"quoted fields come out quoted only where needed", "\"d,1\",\"20\",25,15,150,1000",
+         "\"d,1\",20,25,15,150,1000," + EXAMPLE_RESULTS},
+        {"a quote inside a field", "say \"x\",20,25,15,150,1000",
+         "\"say \"\"x\"\"\",20,25,15,150,1000," + EXAMPLE_RESULTS},
+        {"all zero: the negative results", "z,0,0,0,0,0", "z,0,0,0,0,0,-1.02,1,0,6.117284,6.117284,0,-1.02,-.714,"},
+        {"error 5 at the power call of Qn", "d,20,-18,15,150,1000",
+         "d,20,-18,15,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 11"},
+        {"error 5 at the power call of Ea", "d,20,20,25,150,1000",
+         "d,20,20,25,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 20"},
+        {"error 6 at the saturation pressure", "d,20,1E7,10,150,1013",
+         "d,20,1E7,10,150,1013" + NO_RESULTS + ",Error 6 at pgm-ctr: 17"},
+        {"1E39 in the first column asked", "d,1E39,x,,150,1000",
+         "d,1E39,x,,150,1000" + NO_RESULTS + ",Error 6 at pgm-ctr: 1"},
+        {"1E39 in the last column asked", "d,1,2,3,4,-1E39", "d,1,2,3,4,-1E39" + NO_RESULTS + ",Error 6 at pgm-ctr: 5"},
+        {"a decimal comma", "d,20,\"17,8\",15,150,1000",
+         "d,20,\"17,8\",15,150,1000" + NO_RESULTS + ",\"Ta: \"\"17,8\"\" is not a number\""},
+        {"a unit behind the number", "d,20,25 C,15,150,1000",
+         "d,20,25 C,15,150,1000" + NO_RESULTS + ",\"Ta: \"\"25 C\"\" is not a number\""},
+        {"an empty cell is no 0", "d,20,25,,150,1000", "d,20,25,,150,1000" + NO_RESULTS + ",Td: the cell is empty"},
+        {"a cell longer than a typed line", "d,20,25,15,150," + std::string(256, '1'),
+         "d,20,25,15,150," + std::string(256, '1') + NO_RESULTS +
+             ",\"p: the cell holds 256 characters, more than a typed line (255)\""},
+        {"too few fields", "d,20,25", "d,20,25,,," + NO_RESULTS + ",\"the row has 3 fields, the header 6\""},
+        {"too many fields", "d,20,25,15,150,1000,x",
+         "d,20,25,15,150,1000" + NO_RESULTS + ",\"the row has 7 fields, the header 6\""},
+        {"the first bad cell in the order asked", "d,abc,1E39,,150,1000",
+         "d,abc,1E39,,150,1000" + NO_RESULTS + ",\"Qs: \"\"abc\"\" is not a number\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = runOn(DEW, "date,Qs,Ta,Td,vp,p\n" + c.row + "\nnext,20,25,15,150,1000\n");
+        EXPECT_EQ(result.outcome.end, TableOutcome::End::Done);
+        EXPECT_EQ(result.outcome.rows, 2u);
+        EXPECT_EQ(result.output, "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\n" + c.expected +
+                                     "\nnext,20,25,15,150,1000," + EXAMPLE_RESULTS + "\n")
+            << "the next row is computed as usual";
+    }
+}
+
+TEST(TableRun, TheWetBulbRangeMessageAndTheOtherDelimiters) {
+    const RunResult result =
+        runOn(WET, "Tw\tvp\tp\tQs\tTa\r\n-1\t100\t1010\t5\t2\r\n70\t150\t1000\t20\t25\r\n-17.79\t1\t1000\t1\t1\r\n");
+    EXPECT_EQ(result.output, "Tw\tvp\tp\tQs\tTa\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\tes_Tw\te\tEa\tE\tPET\terror\n"
+                             "-1\t100\t1010\t5\t2\t5.529315E-2\t.431958\t.568042\t7.067103\t5.686041\t3.96504\t1."
+                             "922697\t1.116057\t.78124\t\n"
+                             "70\t150\t1000\t20\t25\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\n"
+                             "-17.79\t1\t1000\t1\t1\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\n");
+}
+
+TEST(TableRun, AnUnclosedQuoteAndAnOverlongRowAreErrorRows) {
+    const std::string longRow = "x" + std::string(MOST_RECORD_BYTES, 'y') + ",1,2,3,4,5";
+    const RunResult result = runOn(DEW, "date;Qs;Ta;Td;vp;p\n" + longRow + "\nd;20;25;15;150;1000\nd;\"20;25\n");
+    EXPECT_EQ(result.output,
+              "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error\n"
+              ";;;;;;;;;;;;;;the row is longer than 1048576 bytes, its fields are not kept\n"
+              "d;20;25;15;150;1000;5.942238;.7408664;.2591336;31.66431;17.06659;9.047678;6.746962;4.722873;\n"
+              "d;\"20;25\n\";;;;;;;;;;;;;a quoted field is not closed before the end of the input\n");
+}
+
+// The shortest decimals of the example's results (numpy's float32 repr agrees); the
+// property itself is tested over many Singles in cell_numbers_test.
+TEST(TableRun, ShortestNumbersInsteadOfTheDialoguesText) {
+    const RunResult result = runOn(DEW, "Qs,Ta,Td,vp,p\n20,25,15,150,1000\n", NumberForm::Shortest);
+    EXPECT_EQ(
+        result.output,
+        "Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER +
+            "\n20,25,15,150,1000,5.942238,0.74086636,0.25913364,31.664314,17.066586,9.047678,6.746962,4.722873,\n");
+}
+
+TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
+    struct Case {
+        std::string header;
+        std::string message;
+    };
+    const std::string expected = "the columns expected are Qs, Ta, Td, vp and p, named in any order and any case";
+    const std::vector<Case> cases = {
+        {"Qs,Ta,vp,p", "the header lacks the column Td; " + expected},
+        {"date,station", "the header lacks the columns Qs, Ta, Td, vp and p; " + expected},
+        {"Qs,Ta,Td,vp,p,TA", "the header names the column Ta twice; " + expected},
+        {"qs,ta,vp,VP,p", "the header lacks the column Td and names the column vp twice; " + expected},
+        {"Qs,Ta,Tw,vp,p", "the header lacks the column Td; " + expected},
+        {"", "the input holds no header line; " + expected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        const RunResult result = runOn(DEW, c.header.empty() ? "\n\r\n" : c.header + "\n1,2,3,4,5\n");
+        EXPECT_EQ(result.outcome.end, TableOutcome::End::HeaderError);
+        EXPECT_EQ(result.outcome.message, c.message);
+        EXPECT_EQ(result.output, "");
+    }
+    // Names in any case and with blanks around them.
+    const RunResult result = runOn(DEW, " P ,VP,td,\"Ta\",qS\n1000,150,15,25,20\n");
+    EXPECT_EQ(result.outcome.end, TableOutcome::End::Done);
+    EXPECT_EQ(result.output, " P ,VP,td,Ta,qS," + DEW_RESULT_HEADER + "\n1000,150,15,25,20," + EXAMPLE_RESULTS + "\n");
+}
+
+TEST(TableRun, AFailingSinkEndsTheRunAsAWriteError) {
+    std::string input = "Qs,Ta,Td,vp,p\n";
+    for (int i = 0; i < 20000; ++i)
+        input += "20,25,15,150,1000\n";
+    const RunResult result = runOn(DEW, input, NumberForm::Dialogue, 1000);
+    EXPECT_EQ(result.outcome.end, TableOutcome::End::WriteError);
+    EXPECT_LT(result.outcome.rows, 20000u);
+}
+
+} // namespace
+} // namespace penman::batch
