@@ -43,7 +43,7 @@ int usageError(const ProgramDescription& program, const char* argument) {
 }
 
 // The arguments behind --csv: --round-trip and at most one FILE ("-" is standard input).
-int runBatchMode(const ProgramDescription& program, int argc, char** argv) {
+int runBatchMode(const ProgramDescription& program, BatchMode batchMode, int argc, char** argv) {
     BatchRequest request;
     for (int i = 2; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -54,7 +54,7 @@ int runBatchMode(const ProgramDescription& program, int argc, char** argv) {
         else
             return usageError(program, argv[i]);
     }
-    return program.runBatch(program, request);
+    return batchMode(program, request);
 }
 
 void runDialogue(const ProgramDescription& program) {
@@ -74,11 +74,11 @@ void runDialogue(const ProgramDescription& program) {
 
 } // namespace
 
-int runProgram(const ProgramDescription& program, int argc, char** argv) {
+int runProgram(const ProgramDescription& program, BatchMode batchMode, int argc, char** argv) {
     if (argc > 1) {
         const std::string_view argument = argv[1];
-        if (argument == "--csv")
-            return runBatchMode(program, argc, argv);
+        if (argument == "--csv" && batchMode != nullptr)
+            return runBatchMode(program, batchMode, argc, argv);
         if (argc == 2 && argument == "--help") {
             printUsage(program, stdout);
             return 0;

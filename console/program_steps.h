@@ -56,10 +56,11 @@ struct ProgramDescription {
     // when the run ends with `rangeMessage` instead. A fault leaves as RuntimeFault.
     bool (*computeResults)(const Observations& in, Results& results);
     std::string_view rangeMessage;
-    // The batch table mode (batch/), given by the program so that the dialogue does not
-    // depend on it.
-    int (*runBatch)(const ProgramDescription& program, const BatchRequest& request);
 };
+
+// The batch table mode (batch/), handed to runProgram by each program's main(), so that the
+// dialogue does not depend on it (the web page's programs come without it).
+using BatchMode = int (*)(const ProgramDescription& program, const BatchRequest& request);
 
 // What the arguments ask of the batch table mode.
 struct BatchRequest {
@@ -69,9 +70,9 @@ struct BatchRequest {
 
 // The entry of a main program: with no arguments it runs the dialogue and passes every
 // RuntimeFault that leaves it to reportFault; --help and --version answer on standard
-// output; --csv [--round-trip] [FILE] runs the batch table mode; any other argument is a
-// usage error (status 2).
-int runProgram(const ProgramDescription& program, int argc, char** argv);
+// output; --csv [--round-trip] [FILE] runs `batchMode`; any other argument (and --csv
+// without a batch mode) is a usage error (status 2).
+int runProgram(const ProgramDescription& program, BatchMode batchMode, int argc, char** argv);
 
 // Asks the five observations with their prompts (the third prompt is the program's own),
 // each read as one numeric field and stored as a Single at its own site.

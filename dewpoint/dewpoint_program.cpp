@@ -2,7 +2,6 @@
 // method, with the humidity of the air observed as the dew point.
 #include "dewpoint_program.h"
 
-#include "batch_run.h"
 #include "dewpoint_locations.h"
 #include "penman_core.h"
 
@@ -53,7 +52,6 @@ const ProgramDescription DEW_POINT_PROGRAM = {
     .resultLines = RESULT_LINES,
     .computeResults = computeResults,
     .rangeMessage = {},
-    .runBatch = batch::runBatch,
 };
 
 } // namespace penman::dewpoint

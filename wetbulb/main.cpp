@@ -1,4 +1,5 @@
 // pet_wetbulb: the dialogue, or with --csv the batch table mode.
+#include "batch_run.h"
 #include "wetbulb_program.h"
 
-int main(int argc, char** argv) { return penman::runProgram(penman::wetbulb::WET_BULB_PROGRAM, argc, argv); }
+int main(int argc, char** argv) { return penman::runProgram(penman::wetbulb::WET_BULB_PROGRAM, penman::batch::runBatch, argc, argv); }

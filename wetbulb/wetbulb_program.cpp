@@ -3,7 +3,6 @@
 // psychrometer.
 #include "wetbulb_program.h"
 
-#include "batch_run.h"
 #include "penman_core.h"
 #include "wetbulb_locations.h"
 
@@ -74,7 +73,6 @@ const ProgramDescription WET_BULB_PROGRAM = {
     .resultLines = RESULT_LINES,
     .computeResults = computeResults,
     .rangeMessage = "wet bulb temp. out of range",
-    .runBatch = batch::runBatch,
 };
 
 } // namespace penman::wetbulb
