@@ -4,14 +4,13 @@
 #pragma once
 
 #include "software_extended.h"
+#include "uint128.h"
 
 #include <bit>
 #include <cstdint>
 #include <optional>
 
 namespace penman::soft::internal {
-
-__extension__ typedef unsigned __int128 UInt128;
 
 constexpr int leadingZeros(UInt128 value) {
     const auto high = static_cast<std::uint64_t>(value >> 64);
