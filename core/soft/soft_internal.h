@@ -30,7 +30,24 @@ struct Operand {
     bool isNaN() const { return kind == OperandKind::QuietNaN || kind == OperandKind::SignallingNaN; }
 };
 
-Operand decode(Extended a);
+// A normal encoding: biased exponent 1 to 0x7FFE with the integer bit set. Nearly every
+// operand is one, and it decodes without a branch on its kind.
+constexpr bool isNormal(Extended a) {
+    return static_cast<unsigned>(a.biasedExponent() - 1) < 0x7FFEu && (a.significand() & Extended::INTEGER_BIT) != 0;
+}
+// Neither a NaN nor an encoding the x87 unit does not support.
+constexpr bool isOrdered(Extended a) {
+    return a.biasedExponent() != Extended::MAX_BIASED_EXPONENT
+        ? (a.biasedExponent() == 0 || (a.significand() & Extended::INTEGER_BIT) != 0)
+        : a.significand() == Extended::INTEGER_BIT; // an infinity
+}
+
+Operand decodeUnusual(Extended a);
+inline Operand decode(Extended a) {
+    if (isNormal(a)) [[likely]]
+        return {OperandKind::Finite, a.signBit(), a.significand(), a.biasedExponent() - Extended::EXPONENT_BIAS - 63};
+    return decodeUnusual(a);
+}
 
 // The events of the x87 status word that are faults; the kind of operation that decides the
 // code of an invalid one is penman::OperationKind.
@@ -63,7 +80,29 @@ Rounded roundToFormat(UInt128 significand, int lsbExponent, bool sticky, Format 
 
 // The same, into the Extended format, with the sign; overflow signals its event and
 // gives the infinity of that sign. A zero significand gives the zero of that sign.
-Extended roundToExtended(bool negative, UInt128 significand, int lsbExponent, bool sticky = false);
+Extended roundToExtendedGeneral(bool negative, UInt128 significand, int lsbExponent, bool sticky);
+inline Extended roundToExtended(bool negative, UInt128 significand, int lsbExponent, bool sticky = false) {
+    // The common case first: a result in the normal range below the largest binade, where
+    // neither gradual underflow nor overflow can occur, rounded from its top 64 bits.
+    if (significand != 0) {
+        const int shift = leadingZeros(significand);
+        const int leadingExponent = lsbExponent + 127 - shift;
+        if (leadingExponent >= EXTENDED_FORMAT.minExponent && leadingExponent < EXTENDED_FORMAT.maxExponent) [[likely]] {
+            const UInt128 aligned = significand << shift;
+            std::uint64_t kept = highHalf(aligned);
+            const std::uint64_t dropped = lowHalf(aligned);
+            constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
+            const bool up = dropped > HALF || (dropped == HALF && (sticky || (kept & 1) != 0));
+            int exponent = leadingExponent;
+            if (up && ++kept == 0) { // carried into a new leading bit
+                kept = Extended::INTEGER_BIT;
+                ++exponent;
+            }
+            return Extended::fromParts(negative, static_cast<std::uint16_t>(exponent + Extended::EXPONENT_BIAS), kept);
+        }
+    }
+    return roundToExtendedGeneral(negative, significand, lsbExponent, sticky);
+}
 
 // The indefinite value: quiet NaN, sign set, only the leading fraction bit set.
 inline constexpr Extended INDEFINITE = Extended::fromParts(true, Extended::MAX_BIASED_EXPONENT, 0xC000000000000000u);
@@ -79,8 +118,13 @@ inline Extended invalidOperation(OperationKind kind = OperationKind::Arithmetic)
 // operation. The result is the indefinite value for an unsupported encoding, else the NaN
 // operand made quiet: of a quiet and a signalling one the quiet one, of two alike the one
 // with the larger significand.
-std::optional<Extended> nanResult(Extended a, Extended b, OperationKind kind = OperationKind::Arithmetic);
-std::optional<Extended> nanResult(Extended a);
+std::optional<Extended> unorderedResult(Extended a, Extended b, OperationKind kind);
+inline std::optional<Extended> nanResult(Extended a, Extended b, OperationKind kind = OperationKind::Arithmetic) {
+    if (isOrdered(a) && isOrdered(b)) [[likely]]
+        return std::nullopt;
+    return unorderedResult(a, b, kind);
+}
+inline std::optional<Extended> nanResult(Extended a) { return nanResult(a, Extended()); }
 
 inline Extended zero(bool negative) { return Extended::fromParts(negative, 0, 0); }
 inline Extended infinity(bool negative) {
