@@ -126,6 +126,18 @@ inline std::optional<Extended> nanResult(Extended a, Extended b, OperationKind k
 }
 inline std::optional<Extended> nanResult(Extended a) { return nanResult(a, Extended()); }
 
+// The elementary operations, two ways. The reference evaluates the series of
+// elementary_series.h for every operand; the fast path (table, short polynomial) gives
+// nothing where it declines: an operand or result outside the normal range, or a result
+// too close to a rounding boundary to be sure of its rounding. Where it gives a result, it
+// is the reference's.
+Extended referenceLog2Product(Extended y, Extended x);
+Extended referenceLog2OnePlusProduct(Extended y, Extended u);
+Extended referenceExp2MinusOne(Extended a);
+std::optional<Extended> fastLog2Product(Extended y, Extended x);
+std::optional<Extended> fastLog2OnePlusProduct(Extended y, Extended u);
+std::optional<Extended> fastExp2MinusOne(Extended a);
+
 inline Extended zero(bool negative) { return Extended::fromParts(negative, 0, 0); }
 inline Extended infinity(bool negative) {
     return Extended::fromParts(negative, Extended::MAX_BIASED_EXPONENT, Extended::INTEGER_BIT);
