@@ -1,6 +1,8 @@
 // +, −, ×, / and the comparison of the software Extended.
 #include "soft_internal.h"
 
+#include <utility>
+
 namespace penman::soft {
 
 using namespace internal;
@@ -10,29 +12,35 @@ namespace {
 // The exact sum of two finite non-zero operands, rounded once. The larger magnitude sits
 // with 63 spare bits below its last one; the smaller is aligned to it, and what falls out
 // of the window is kept as a set last bit, which lies far below any rounding position and
-// so rounds as the exact value would.
-Extended addFinite(Operand x, Operand y) {
-    const bool xLarger =
-        x.lsbExponent > y.lsbExponent || (x.lsbExponent == y.lsbExponent && x.significand >= y.significand);
-    const Operand& large = xLarger ? x : y;
-    const Operand& small = xLarger ? y : x;
-    const UInt128 largeBits = UInt128{large.significand} << 63;
-    const int distance = large.lsbExponent - small.lsbExponent;
-    const UInt128 smallBits = UInt128{small.significand} << 63;
+// so rounds as the exact value would. (The operands come as plain fields, not as Operand,
+// so that they stay in registers.)
+Extended addFinite(bool xNegative, std::uint64_t xSignificand, int xLsbExponent, bool yNegative,
+                   std::uint64_t ySignificand, int yLsbExponent) {
+    if (xLsbExponent < yLsbExponent || (xLsbExponent == yLsbExponent && xSignificand < ySignificand)) {
+        std::swap(xNegative, yNegative);
+        std::swap(xSignificand, ySignificand);
+        std::swap(xLsbExponent, yLsbExponent);
+    }
+    const UInt128 largeBits = UInt128{xSignificand} << 63;
+    const int distance = xLsbExponent - yLsbExponent;
+    const UInt128 smallBits = UInt128{ySignificand} << 63;
     UInt128 aligned = distance >= 128 ? 0 : smallBits >> distance;
     const bool lost = distance >= 128 || (aligned << distance) != smallBits;
     if (lost)
         aligned |= 1;
-    const int lsbExponent = large.lsbExponent - 63;
-    if (large.negative == small.negative)
-        return roundToExtended(large.negative, largeBits + aligned, lsbExponent);
+    const int lsbExponent = xLsbExponent - 63;
+    if (xNegative == yNegative)
+        return roundToExtended(xNegative, largeBits + aligned, lsbExponent);
     const UInt128 difference = largeBits - aligned;
     if (difference == 0)
         return zero(false); // an exact zero sum is +0 when rounding to nearest
-    return roundToExtended(large.negative, difference, lsbExponent);
+    return roundToExtended(xNegative, difference, lsbExponent);
 }
 
 Extended add(Extended a, Extended b, bool negateB) {
+    if (isNormal(a) && isNormal(b)) [[likely]]
+        return addFinite(a.signBit(), a.significand(), normalLsbExponent(a), b.signBit() != negateB, b.significand(),
+                         normalLsbExponent(b));
     if (const auto nan = nanResult(a, b))
         return *nan;
     Operand x = decode(a);
@@ -50,7 +58,45 @@ Extended add(Extended a, Extended b, bool negateB) {
         return roundToExtended(x.negative, x.significand, x.lsbExponent);
     if (x.kind == OperandKind::Zero)
         return roundToExtended(y.negative, y.significand, y.lsbExponent);
-    return addFinite(x, y);
+    return addFinite(x.negative, x.significand, x.lsbExponent, y.negative, y.significand, y.lsbExponent);
+}
+
+// The quotient of two finite non-zero operands, rounded once. Both significands have their
+// top bit set, so the quotient of x·2^64 by y has 64 or 65 bits; one more bit is taken when
+// it has 64, and the remainder is the sticky part.
+Extended divideFinite(bool negative, std::uint64_t xSignificand, int xLsbExponent, std::uint64_t ySignificand,
+                      int yLsbExponent) {
+    const UInt128 numerator = UInt128{xSignificand} << 64;
+    UInt128 quotient = numerator / ySignificand;
+    UInt128 remainder = numerator % ySignificand;
+    int lsbExponent = xLsbExponent - yLsbExponent - 64;
+    if ((quotient >> 64) == 0) {
+        remainder <<= 1;
+        quotient <<= 1;
+        if (remainder >= ySignificand) {
+            remainder -= ySignificand;
+            quotient |= 1;
+        }
+        --lsbExponent;
+    }
+    return roundToExtended(negative, quotient, lsbExponent, remainder != 0);
+}
+
+// Either a normal encoding or a zero.
+constexpr bool isNormalOrZero(Extended a) { return isNormal(a) || a.isZero(); }
+
+// The comparison of two operands that are normal or zero: by sign, then by the exponent
+// and significand fields, which order normal magnitudes.
+Ordering compareNormalOrZero(Extended a, Extended b) {
+    auto sign = [](Extended e) { return e.isZero() ? 0 : (e.signBit() ? -1 : 1); };
+    const int p = sign(a), q = sign(b);
+    if (p != q)
+        return p < q ? Ordering::Less : Ordering::Greater;
+    if (p == 0 || (a.biasedExponent() == b.biasedExponent() && a.significand() == b.significand()))
+        return Ordering::Equal;
+    const bool aLarger = a.biasedExponent() != b.biasedExponent() ? a.biasedExponent() > b.biasedExponent()
+                                                                  : a.significand() > b.significand();
+    return (aLarger == (p > 0)) ? Ordering::Greater : Ordering::Less;
 }
 
 } // namespace
@@ -59,6 +105,9 @@ Extended operator+(Extended a, Extended b) { return add(a, b, false); }
 Extended operator-(Extended a, Extended b) { return add(a, b, true); }
 
 Extended operator*(Extended a, Extended b) {
+    if (isNormal(a) && isNormal(b)) [[likely]]
+        return roundToExtended(a.signBit() != b.signBit(), multiplyWide(a.significand(), b.significand()),
+                               normalLsbExponent(a) + normalLsbExponent(b));
     if (const auto nan = nanResult(a, b))
         return *nan;
     const Operand x = decode(a), y = decode(b);
@@ -71,10 +120,13 @@ Extended operator*(Extended a, Extended b) {
     }
     if (zeroOperand)
         return zero(negative);
-    return roundToExtended(negative, UInt128{x.significand} * y.significand, x.lsbExponent + y.lsbExponent);
+    return roundToExtended(negative, multiplyWide(x.significand, y.significand), x.lsbExponent + y.lsbExponent);
 }
 
 Extended operator/(Extended a, Extended b) {
+    if (isNormal(a) && isNormal(b)) [[likely]]
+        return divideFinite(a.signBit() != b.signBit(), a.significand(), normalLsbExponent(a), b.significand(),
+                            normalLsbExponent(b));
     if (const auto nan = nanResult(a, b, OperationKind::Division))
         return *nan;
     const Operand x = decode(a), y = decode(b);
@@ -94,25 +146,12 @@ Extended operator/(Extended a, Extended b) {
     }
     if (x.kind == OperandKind::Zero)
         return zero(negative);
-    // Both significands have their top bit set, so the quotient of x·2^64 by y has 64 or
-    // 65 bits; one more bit is taken when it has 64, and the remainder is the sticky part.
-    const UInt128 numerator = UInt128{x.significand} << 64;
-    UInt128 quotient = numerator / y.significand;
-    UInt128 remainder = numerator % y.significand;
-    int lsbExponent = x.lsbExponent - y.lsbExponent - 64;
-    if ((quotient >> 64) == 0) {
-        remainder <<= 1;
-        quotient <<= 1;
-        if (remainder >= y.significand) {
-            remainder -= y.significand;
-            quotient |= 1;
-        }
-        --lsbExponent;
-    }
-    return roundToExtended(negative, quotient, lsbExponent, remainder != 0);
+    return divideFinite(negative, x.significand, x.lsbExponent, y.significand, y.lsbExponent);
 }
 
 Ordering compare(Extended a, Extended b) {
+    if (isNormalOrZero(a) && isNormalOrZero(b)) [[likely]]
+        return compareNormalOrZero(a, b);
     const Operand x = decode(a), y = decode(b);
     auto unordered = [](const Operand& o) { return o.isNaN() || o.kind == OperandKind::Unsupported; };
     if (unordered(x) || unordered(y)) {

@@ -42,10 +42,13 @@ constexpr bool isOrdered(Extended a) {
         : a.significand() == Extended::INTEGER_BIT; // an infinity
 }
 
+// The exponent of the last significand bit of a normal encoding.
+constexpr int normalLsbExponent(Extended a) { return a.biasedExponent() - Extended::EXPONENT_BIAS - 63; }
+
 Operand decodeUnusual(Extended a);
 inline Operand decode(Extended a) {
     if (isNormal(a)) [[likely]]
-        return {OperandKind::Finite, a.signBit(), a.significand(), a.biasedExponent() - Extended::EXPONENT_BIAS - 63};
+        return {OperandKind::Finite, a.signBit(), a.significand(), normalLsbExponent(a)};
     return decodeUnusual(a);
 }
 
