@@ -25,7 +25,9 @@ Extended addFinite(bool xNegative, std::uint64_t xSignificand, int xLsbExponent,
     const int distance = xLsbExponent - yLsbExponent;
     const UInt128 smallBits = UInt128{ySignificand} << 63;
     UInt128 aligned = distance >= 128 ? 0 : smallBits >> distance;
-    const bool lost = distance >= 128 || (aligned << distance) != smallBits;
+    // The 63 spare bits hold a shift by up to 63; beyond, the low distance − 63 bits of the
+    // smaller significand fall out.
+    const bool lost = distance >= 128 || (distance > 63 && (ySignificand << (127 - distance)) != 0);
     if (lost)
         aligned |= 1;
     const int lsbExponent = xLsbExponent - 63;
