@@ -99,11 +99,11 @@ private:
     std::uint16_t signAndExponent_ = 0;
 };
 
-// +, -, *, /: one rounding each; events become ArithmeticFault.
-Extended operator+(Extended a, Extended b);
-Extended operator-(Extended a, Extended b);
-Extended operator*(Extended a, Extended b);
-Extended operator/(Extended a, Extended b);
+// +, -, *, /: one rounding each; events become ArithmeticFault (normal_operations.h).
+inline Extended operator+(Extended a, Extended b);
+inline Extended operator-(Extended a, Extended b);
+inline Extended operator*(Extended a, Extended b);
+inline Extended operator/(Extended a, Extended b);
 
 // Negation and absolute value are exact and signal nothing.
 constexpr Extended operator-(Extended a) {
@@ -113,7 +113,7 @@ constexpr Extended abs(Extended a) { return Extended::fromParts(false, a.biasedE
 
 // The signalling compare: a NaN operand is fault 5, whichever relation is asked.
 enum class Ordering { Less, Equal, Greater };
-Ordering compare(Extended a, Extended b);
+inline Ordering compare(Extended a, Extended b);
 
 inline bool operator<(Extended a, Extended b) { return compare(a, b) == Ordering::Less; }
 inline bool operator>(Extended a, Extended b) { return compare(a, b) == Ordering::Greater; }
@@ -171,3 +171,5 @@ void setArithmeticMode();
 void restoreArithmeticMode();
 
 } // namespace penman::soft
+
+#include "normal_operations.h"
