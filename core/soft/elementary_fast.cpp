@@ -16,6 +16,7 @@
 #include "elementary_series.h"
 
 #include <bit>
+#include <utility>
 
 namespace penman::soft::internal {
 
@@ -136,18 +137,20 @@ struct LogEntry {
     UInt128 minusLog2;        // −log2 r in Q127 (unsigned), from the reference: within 2^-120
 };
 
-constexpr std::array<LogEntry, LOG_ENTRIES> makeLogTable() {
-    std::array<LogEntry, LOG_ENTRIES> table{};
-    for (int i = 0; i < LOG_ENTRIES; ++i) {
-        // r = 256 / (256 + i), rounded to 63 fraction bits.
-        const UInt128 twice = (UInt128{1} << 72) / static_cast<unsigned>(256 + i);
-        const auto reciprocal = static_cast<std::uint64_t>((twice + 1) >> 1);
-        table[static_cast<std::size_t>(i)] = {reciprocal,
-                                              toFixed(negated(log2Wide(wideFromFixed(false, reciprocal, -63))), 127)};
-    }
-    return table;
+constexpr LogEntry makeLogEntry(int i) {
+    // r = 256 / (256 + i), rounded to 63 fraction bits.
+    const UInt128 twice = (UInt128{1} << 72) / static_cast<unsigned>(256 + i);
+    const auto reciprocal = static_cast<std::uint64_t>((twice + 1) >> 1);
+    return {reciprocal, toFixed(negated(log2Wide(wideFromFixed(false, reciprocal, -63))), 127)};
 }
-constexpr std::array<LogEntry, LOG_ENTRIES> LOG_TABLE = makeLogTable();
+
+// Each entry is a constant expression of its own, so that no compiler's limit on the steps
+// of one evaluation is reached.
+template <int I> constexpr LogEntry LOG_ENTRY = makeLogEntry(I);
+template <int... I> constexpr std::array<LogEntry, sizeof...(I)> makeLogTable(std::integer_sequence<int, I...>) {
+    return {LOG_ENTRY<I>...};
+}
+constexpr std::array<LogEntry, LOG_ENTRIES> LOG_TABLE = makeLogTable(std::make_integer_sequence<int, LOG_ENTRIES>{});
 
 // log2(1 + z)/z = (1/ln 2) · (1 − z/2 + z²/3 − …), to z^11: for |z| ≤ 2^-9 the terms left
 // out are below 2^-108/(13 ln 2), and the 64-bit part (from z^5 on) adds below 2^-61 · 2^-45.
@@ -206,15 +209,15 @@ std::optional<Wide> fastLog2(std::uint64_t significand, int exponent) {
 constexpr int EXP_STEPS = 128;
 
 // T_j in Q126, from the reference: within 2^-124.
-constexpr std::array<UInt128, EXP_STEPS> makeExpTable() {
-    std::array<UInt128, EXP_STEPS> table{};
-    for (int j = 0; j < EXP_STEPS; ++j) {
-        const Wide fraction = wideFromFixed(false, static_cast<std::uint64_t>(j), -7);
-        table[static_cast<std::size_t>(j)] = toFixed(add(ONE, exp2MinusOneNear(fraction)), 126);
-    }
-    return table;
+constexpr UInt128 makeExpEntry(int j) {
+    const Wide fraction = wideFromFixed(false, static_cast<std::uint64_t>(j), -7);
+    return toFixed(add(ONE, exp2MinusOneNear(fraction)), 126);
 }
-constexpr std::array<UInt128, EXP_STEPS> EXP_TABLE = makeExpTable();
+template <int J> constexpr UInt128 EXP_ENTRY = makeExpEntry(J);
+template <int... J> constexpr std::array<UInt128, sizeof...(J)> makeExpTable(std::integer_sequence<int, J...>) {
+    return {EXP_ENTRY<J>...};
+}
+constexpr std::array<UInt128, EXP_STEPS> EXP_TABLE = makeExpTable(std::make_integer_sequence<int, EXP_STEPS>{});
 
 // D(r) = ln 2 · (1 + (r ln 2)/2! + (r ln 2)²/3! + …), to r^9: for |r| ≤ 2^-8 the terms left
 // out are below 2^-111, the 64-bit part (from r^6 on) adds below 2^-61 · 2^-48; below 2^-108

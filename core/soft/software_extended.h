@@ -130,11 +130,20 @@ std::int32_t toInt32(Extended a);
 // a · 2^m, rounded only when the result is below the normal range; overflow is fault 6.
 Extended scaleByPowerOfTwo(Extended a, int m);
 
-// y · log2(x) with a single rounding.
+// The three elementary operations, each with a single rounding to nearest. Error bound:
+// half a unit in the last place (the correctly rounded result), except where the exact
+// value lies within about 2^-120 (relative) of the midpoint between two Extended values,
+// where the result may be the other neighbour: one unit at most. Why it holds: a fast path
+// (elementary_fast.cpp) approximates the exact value to within 2^-100 and rounds only when
+// the approximation lies more than 2^-92 from every midpoint, so that the exact value lies
+// on the same side; every other operand goes to the reference (elementary_series.h), which
+// sums its series in 128-bit arithmetic to within about 2^-120 before its one rounding.
+//
+// y · log2(x).
 Extended log2Product(Extended y, Extended x);
-// y · log2(1 + u) with a single rounding; the x87 unit defines it for |u| < 1 − √2/2.
+// y · log2(1 + u); the x87 unit defines it for |u| < 1 − √2/2.
 Extended log2OnePlusProduct(Extended y, Extended u);
-// 2^a − 1 with a single rounding; the x87 unit defines it for −1 ≤ a ≤ 1.
+// 2^a − 1; the x87 unit defines it for −1 ≤ a ≤ 1.
 Extended exp2MinusOne(Extended a);
 
 // The nearest Single, ties to even. A result beyond the Single range, or an infinite
