@@ -107,6 +107,13 @@ constexpr UInt128 evaluate(const FixedPolynomial<LEADING, TRAILING>& p, UInt128 
     return sum;
 }
 
+// A table of make(0), make(1), …: each entry a constant expression of its own, so that no
+// compiler's limit on the steps of one evaluation is reached.
+template <auto make, int I> constexpr auto TABLE_ENTRY = make(I);
+template <auto make, int... I> constexpr auto makeTable(std::integer_sequence<int, I...>) {
+    return std::array{TABLE_ENTRY<make, I>...};
+}
+
 // ---- The rounding of an approximation, when it is clear of the rounding boundaries.
 
 constexpr std::uint64_t CLEARANCE = std::uint64_t{1} << 36;
@@ -144,13 +151,7 @@ constexpr LogEntry makeLogEntry(int i) {
     return {reciprocal, toFixed(negated(log2Wide(wideFromFixed(false, reciprocal, -63))), 127)};
 }
 
-// Each entry is a constant expression of its own, so that no compiler's limit on the steps
-// of one evaluation is reached.
-template <int I> constexpr LogEntry LOG_ENTRY = makeLogEntry(I);
-template <int... I> constexpr std::array<LogEntry, sizeof...(I)> makeLogTable(std::integer_sequence<int, I...>) {
-    return {LOG_ENTRY<I>...};
-}
-constexpr std::array<LogEntry, LOG_ENTRIES> LOG_TABLE = makeLogTable(std::make_integer_sequence<int, LOG_ENTRIES>{});
+constexpr std::array<LogEntry, LOG_ENTRIES> LOG_TABLE = makeTable<makeLogEntry>(std::make_integer_sequence<int, LOG_ENTRIES>{});
 
 // log2(1 + z)/z = (1/ln 2) · (1 − z/2 + z²/3 − …), to z^11: for |z| ≤ 2^-9 the terms left
 // out are below 2^-108/(13 ln 2), and the 64-bit part (from z^5 on) adds below 2^-61 · 2^-45.
@@ -213,11 +214,7 @@ constexpr UInt128 makeExpEntry(int j) {
     const Wide fraction = wideFromFixed(false, static_cast<std::uint64_t>(j), -7);
     return toFixed(add(ONE, exp2MinusOneNear(fraction)), 126);
 }
-template <int J> constexpr UInt128 EXP_ENTRY = makeExpEntry(J);
-template <int... J> constexpr std::array<UInt128, sizeof...(J)> makeExpTable(std::integer_sequence<int, J...>) {
-    return {EXP_ENTRY<J>...};
-}
-constexpr std::array<UInt128, EXP_STEPS> EXP_TABLE = makeExpTable(std::make_integer_sequence<int, EXP_STEPS>{});
+constexpr std::array<UInt128, EXP_STEPS> EXP_TABLE = makeTable<makeExpEntry>(std::make_integer_sequence<int, EXP_STEPS>{});
 
 // D(r) = ln 2 · (1 + (r ln 2)/2! + (r ln 2)²/3! + …), to r^9: for |r| ≤ 2^-8 the terms left
 // out are below 2^-111, the 64-bit part (from r^6 on) adds below 2^-61 · 2^-48; below 2^-108
