@@ -33,7 +33,6 @@ public:
     constexpr std::uint64_t high() const { return high_; }
     constexpr std::uint64_t low() const { return low_; }
     explicit constexpr operator std::uint64_t() const { return low_; }
-    explicit constexpr operator std::uint32_t() const { return static_cast<std::uint32_t>(low_); }
     explicit constexpr operator bool() const { return (high_ | low_) != 0; }
 
     friend constexpr bool operator==(UInt128Halves a, UInt128Halves b) = default;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -24,6 +25,10 @@ using penman::soft::Extended;
 using soft_differential::Bits;
 using soft_differential::OperandGenerator;
 namespace internal = penman::soft::internal;
+
+#if defined(PENMAN_SOFT_UINT128_HALVES)
+static_assert(std::is_same_v<internal::UInt128, internal::UInt128Halves>, "this build tests the two-halves path");
+#endif
 
 std::uint64_t environmentNumber(const char* name, std::uint64_t fallback) {
     const char* text = std::getenv(name);
