@@ -143,12 +143,32 @@ inline Extended operator-(Extended a, Extended b) {
     return addUnusual(a, b, true);
 }
 
+// The product of two normal significands has its leading bit at 127 or 126: at most one
+// shift, then the same rounding as roundToExtended's common case.
 inline Extended operator*(Extended a, Extended b) {
     using namespace internal;
-    if (isNormal(a) && isNormal(b)) [[likely]]
-        return roundToExtended(a.signBit() != b.signBit(), multiplyWide(a.significand(), b.significand()),
-                               normalLsbExponent(a) + normalLsbExponent(b));
-    return multiplyUnusual(a, b);
+    if (!isNormal(a) || !isNormal(b)) [[unlikely]]
+        return multiplyUnusual(a, b);
+    const bool negative = a.signBit() != b.signBit();
+    const UInt128 product = multiplyWide(a.significand(), b.significand());
+    std::uint64_t kept = highHalf(product);
+    std::uint64_t dropped = lowHalf(product);
+    int exponent = a.biasedExponent() + b.biasedExponent() - 2 * Extended::EXPONENT_BIAS + 1; // of bit 127
+    if ((kept & Extended::INTEGER_BIT) == 0) {
+        kept = (kept << 1) | (dropped >> 63);
+        dropped <<= 1;
+        --exponent;
+    }
+    if (exponent < EXTENDED_FORMAT.minExponent || exponent >= EXTENDED_FORMAT.maxExponent) [[unlikely]]
+        return roundToExtended(negative, product, normalLsbExponent(a) + normalLsbExponent(b));
+    constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
+    if (dropped > HALF || (dropped == HALF && (kept & 1) != 0)) {
+        if (++kept == 0) { // carried into a new leading bit
+            kept = Extended::INTEGER_BIT;
+            ++exponent;
+        }
+    }
+    return Extended::fromParts(negative, static_cast<std::uint16_t>(exponent + Extended::EXPONENT_BIAS), kept);
 }
 
 inline Extended operator/(Extended a, Extended b) {
