@@ -218,6 +218,12 @@ TEST(ElementaryFastPath, AgreesWithTheReferenceAtTheEdgesOfItsRanges) {
     for (Extended a : as)
         check(OPERATIONS[2], a, Extended(), counts);
     EXPECT_EQ(counts.mismatches, 0);
+
+    // (2^63 + 1) · log2 8 = 3 · 2^63 + 3 lies exactly halfway between two Extended values: the
+    // fast path leaves it to the reference, which rounds it to even.
+    const Extended oddSignificand = value(false, 63, 0x8000000000000001u);
+    EXPECT_FALSE(internal::fastLog2Product(oddSignificand, value(false, 3, 0x8000000000000000u)));
+    EXPECT_EQ(hex(log2Product(oddSignificand, value(false, 3, 0x8000000000000000u))), "403F:C000000000000002");
 }
 
 } // namespace
