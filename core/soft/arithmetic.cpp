@@ -1,38 +1,12 @@
-// +, −, ×, / and the comparison of the software Extended.
+// +, −, ×, / and the comparison of the software Extended, for the operands that
+// normal_operations.h leaves: zeros, denormals, infinities, NaNs and unsupported encodings.
 #include "soft_internal.h"
 
 namespace penman::soft {
 
 using namespace internal;
 
-namespace {
-
-// The exact sum of two finite non-zero operands, rounded once. The larger magnitude sits
-// with 63 spare bits below its last one; the smaller is aligned to it, and what falls out
-// of the window is kept as a set last bit, which lies far below any rounding position and
-// so rounds as the exact value would.
-Extended addFinite(Operand x, Operand y) {
-    const bool xLarger =
-        x.lsbExponent > y.lsbExponent || (x.lsbExponent == y.lsbExponent && x.significand >= y.significand);
-    const Operand& large = xLarger ? x : y;
-    const Operand& small = xLarger ? y : x;
-    const UInt128 largeBits = UInt128{large.significand} << 63;
-    const int distance = large.lsbExponent - small.lsbExponent;
-    const UInt128 smallBits = UInt128{small.significand} << 63;
-    UInt128 aligned = distance >= 128 ? 0 : smallBits >> distance;
-    const bool lost = distance >= 128 || (aligned << distance) != smallBits;
-    if (lost)
-        aligned |= 1;
-    const int lsbExponent = large.lsbExponent - 63;
-    if (large.negative == small.negative)
-        return roundToExtended(large.negative, largeBits + aligned, lsbExponent);
-    const UInt128 difference = largeBits - aligned;
-    if (difference == 0)
-        return zero(false); // an exact zero sum is +0 when rounding to nearest
-    return roundToExtended(large.negative, difference, lsbExponent);
-}
-
-Extended add(Extended a, Extended b, bool negateB) {
+Extended internal::addUnusual(Extended a, Extended b, bool negateB) {
     if (const auto nan = nanResult(a, b))
         return *nan;
     Operand x = decode(a);
@@ -50,15 +24,10 @@ Extended add(Extended a, Extended b, bool negateB) {
         return roundToExtended(x.negative, x.significand, x.lsbExponent);
     if (x.kind == OperandKind::Zero)
         return roundToExtended(y.negative, y.significand, y.lsbExponent);
-    return addFinite(x, y);
+    return addFinite(x.negative, x.significand, x.lsbExponent, y.negative, y.significand, y.lsbExponent);
 }
 
-} // namespace
-
-Extended operator+(Extended a, Extended b) { return add(a, b, false); }
-Extended operator-(Extended a, Extended b) { return add(a, b, true); }
-
-Extended operator*(Extended a, Extended b) {
+Extended internal::multiplyUnusual(Extended a, Extended b) {
     if (const auto nan = nanResult(a, b))
         return *nan;
     const Operand x = decode(a), y = decode(b);
@@ -71,10 +40,10 @@ Extended operator*(Extended a, Extended b) {
     }
     if (zeroOperand)
         return zero(negative);
-    return roundToExtended(negative, UInt128{x.significand} * y.significand, x.lsbExponent + y.lsbExponent);
+    return roundToExtended(negative, multiplyWide(x.significand, y.significand), x.lsbExponent + y.lsbExponent);
 }
 
-Extended operator/(Extended a, Extended b) {
+Extended internal::divideUnusual(Extended a, Extended b) {
     if (const auto nan = nanResult(a, b, OperationKind::Division))
         return *nan;
     const Operand x = decode(a), y = decode(b);
@@ -94,25 +63,10 @@ Extended operator/(Extended a, Extended b) {
     }
     if (x.kind == OperandKind::Zero)
         return zero(negative);
-    // Both significands have their top bit set, so the quotient of x·2^64 by y has 64 or
-    // 65 bits; one more bit is taken when it has 64, and the remainder is the sticky part.
-    const UInt128 numerator = UInt128{x.significand} << 64;
-    UInt128 quotient = numerator / y.significand;
-    UInt128 remainder = numerator % y.significand;
-    int lsbExponent = x.lsbExponent - y.lsbExponent - 64;
-    if ((quotient >> 64) == 0) {
-        remainder <<= 1;
-        quotient <<= 1;
-        if (remainder >= y.significand) {
-            remainder -= y.significand;
-            quotient |= 1;
-        }
-        --lsbExponent;
-    }
-    return roundToExtended(negative, quotient, lsbExponent, remainder != 0);
+    return divideFinite(negative, x.significand, x.lsbExponent, y.significand, y.lsbExponent);
 }
 
-Ordering compare(Extended a, Extended b) {
+Ordering internal::compareUnusual(Extended a, Extended b) {
     const Operand x = decode(a), y = decode(b);
     auto unordered = [](const Operand& o) { return o.isNaN() || o.kind == OperandKind::Unsupported; };
     if (unordered(x) || unordered(y)) {

@@ -10,9 +10,6 @@ using namespace internal;
 
 namespace {
 
-// A format whose last bit always has the weight 1: rounding into it rounds to an integer.
-constexpr Format INTEGER_FORMAT{64, 63, 1 << 20};
-
 // |x| rounded to the nearest integer, ties to even, of a finite non-zero operand, as
 // magnitude · 2^lsbExponent: lsbExponent is 0 unless |x| ≥ 2^64, which is whole already.
 struct WholeMagnitude {
@@ -20,10 +17,22 @@ struct WholeMagnitude {
     int lsbExponent;
 };
 
+// value / 2^shift rounded to nearest, ties to even, for 1 ≤ shift ≤ 64: the dropped bits
+// above half round up, exactly half to even.
+constexpr std::uint64_t shiftRightToNearest(std::uint64_t value, int shift) {
+    const std::uint64_t kept = shift == 64 ? 0 : value >> shift;
+    const std::uint64_t dropped = shift == 64 ? value : value & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    const bool up = dropped > half || (dropped == half && (kept & 1) != 0);
+    return kept + (up ? 1 : 0);
+}
+
 WholeMagnitude roundedMagnitude(const Operand& x) {
     if (x.lsbExponent >= 0)
         return {x.significand, x.lsbExponent};
-    return {roundToFormat(x.significand, x.lsbExponent, false, INTEGER_FORMAT).significand, 0};
+    if (x.lsbExponent < -64) // |x| < 2^-1
+        return {0, 0};
+    return {shiftRightToNearest(x.significand, -x.lsbExponent), 0};
 }
 
 // The conversion to a signed integer of the given width: NaNs, infinities and values whose
@@ -86,8 +95,16 @@ std::uint32_t singleBits(Extended a) {
     if (const auto nan = nanResult(a)) // a NaN keeps its leading bits
         return (nan->signBit() ? 0x80000000u : 0u) | INFINITE_BITS |
                static_cast<std::uint32_t>((nan->significand() >> 40) & 0x7FFFFF);
+    const std::uint32_t sign = a.signBit() ? 0x80000000u : 0u;
+    // A normal Single from a normal operand below the largest binade: the top 24 bits of the
+    // significand, rounded by the 40 below them.
+    const int exponent = a.biasedExponent() - Extended::EXPONENT_BIAS;
+    if (isNormal(a) && exponent >= SINGLE_FORMAT.minExponent && exponent < SINGLE_FORMAT.maxExponent) {
+        const std::uint64_t kept = shiftRightToNearest(a.significand(), 40);
+        const int biased = exponent + 127 + static_cast<int>(kept >> 24); // a carry into a new leading bit
+        return sign | (static_cast<std::uint32_t>(biased) << 23) | (static_cast<std::uint32_t>(kept) & 0x7FFFFF);
+    }
     const Operand x = decode(a);
-    const std::uint32_t sign = x.negative ? 0x80000000u : 0u;
     if (x.kind == OperandKind::Infinite)
         return sign | INFINITE_BITS;
     if (x.kind == OperandKind::Zero)

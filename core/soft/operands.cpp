@@ -5,7 +5,7 @@
 
 namespace penman::soft::internal {
 
-Operand decode(Extended a) {
+Operand decodeUnusual(Extended a) {
     const int biased = a.biasedExponent();
     const std::uint64_t significand = a.significand();
     const bool integerBit = (significand & Extended::INTEGER_BIT) != 0;
@@ -27,7 +27,7 @@ Operand decode(Extended a) {
     return {OperandKind::Finite, a.signBit(), significand << shift, exponent - 63 - shift};
 }
 
-std::optional<Extended> nanResult(Extended a, Extended b, OperationKind kind) {
+std::optional<Extended> unorderedResult(Extended a, Extended b, OperationKind kind) {
     const Operand x = decode(a);
     const Operand y = decode(b);
     const bool unsupported = x.kind == OperandKind::Unsupported || y.kind == OperandKind::Unsupported;
@@ -46,7 +46,5 @@ std::optional<Extended> nanResult(Extended a, Extended b, OperationKind kind) {
     }
     return Extended::fromParts(nan.signBit(), nan.biasedExponent(), nan.significand() | Extended::QUIET_BIT);
 }
-
-std::optional<Extended> nanResult(Extended a) { return nanResult(a, Extended()); }
 
 } // namespace penman::soft::internal

@@ -38,7 +38,7 @@ Rounded roundToFormat(UInt128 significand, int lsbExponent, bool sticky, Format 
     return {exponent > format.maxExponent, static_cast<std::uint64_t>(rounded), exponent};
 }
 
-Extended roundToExtended(bool negative, UInt128 significand, int lsbExponent, bool sticky) {
+Extended roundToExtendedGeneral(bool negative, UInt128 significand, int lsbExponent, bool sticky) {
     const Rounded r = roundToFormat(significand, lsbExponent, sticky, EXTENDED_FORMAT);
     if (r.overflow) {
         signalEvent(EVENT_OVERFLOW);

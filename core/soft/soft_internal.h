@@ -3,20 +3,13 @@
 // classification of events into faults.
 #pragma once
 
-#include "software_extended.h"
+#include "normal_operations.h"
 
 #include <bit>
 #include <cstdint>
 #include <optional>
 
 namespace penman::soft::internal {
-
-__extension__ typedef unsigned __int128 UInt128;
-
-constexpr int leadingZeros(UInt128 value) {
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
-}
 
 // What an operand is. A finite non-zero value is significand · 2^lsbExponent with the
 // significand's top bit set (denormals are normalised on the way in).
@@ -31,7 +24,19 @@ struct Operand {
     bool isNaN() const { return kind == OperandKind::QuietNaN || kind == OperandKind::SignallingNaN; }
 };
 
-Operand decode(Extended a);
+// Neither a NaN nor an encoding the x87 unit does not support.
+constexpr bool isOrdered(Extended a) {
+    return a.biasedExponent() != Extended::MAX_BIASED_EXPONENT
+        ? (a.biasedExponent() == 0 || (a.significand() & Extended::INTEGER_BIT) != 0)
+        : a.significand() == Extended::INTEGER_BIT; // an infinity
+}
+
+Operand decodeUnusual(Extended a);
+inline Operand decode(Extended a) {
+    if (isNormal(a)) [[likely]]
+        return {OperandKind::Finite, a.signBit(), a.significand(), normalLsbExponent(a)};
+    return decodeUnusual(a);
+}
 
 // The events of the x87 status word that are faults; the kind of operation that decides the
 // code of an invalid one is penman::OperationKind.
@@ -41,15 +46,6 @@ enum Event : unsigned { EVENT_INVALID = 0x1, EVENT_ZERO_DIVIDE = 0x4, EVENT_OVER
 // ArithmeticFault instead, with the code classifyEvents gives. The caller goes on with the
 // masked result.
 void signalEvent(unsigned events, OperationKind kind = OperationKind::Arithmetic);
-
-// A binary format: significand bits (with the leading bit), exponent range of normals.
-struct Format {
-    int precision;
-    int minExponent;
-    int maxExponent;
-};
-inline constexpr Format EXTENDED_FORMAT{64, -16382, 16383};
-inline constexpr Format SINGLE_FORMAT{24, -126, 127};
 
 // An exact value significand · 2^lsbExponent (plus a non-zero amount below its last bit
 // when sticky is set) rounded once to nearest, ties to even, into a format, with gradual
@@ -61,10 +57,6 @@ struct Rounded {
     int exponent;
 };
 Rounded roundToFormat(UInt128 significand, int lsbExponent, bool sticky, Format format);
-
-// The same, into the Extended format, with the sign; overflow signals its event and
-// gives the infinity of that sign. A zero significand gives the zero of that sign.
-Extended roundToExtended(bool negative, UInt128 significand, int lsbExponent, bool sticky = false);
 
 // The indefinite value: quiet NaN, sign set, only the leading fraction bit set.
 inline constexpr Extended INDEFINITE = Extended::fromParts(true, Extended::MAX_BIASED_EXPONENT, 0xC000000000000000u);
@@ -80,8 +72,25 @@ inline Extended invalidOperation(OperationKind kind = OperationKind::Arithmetic)
 // operation. The result is the indefinite value for an unsupported encoding, else the NaN
 // operand made quiet: of a quiet and a signalling one the quiet one, of two alike the one
 // with the larger significand.
-std::optional<Extended> nanResult(Extended a, Extended b, OperationKind kind = OperationKind::Arithmetic);
-std::optional<Extended> nanResult(Extended a);
+std::optional<Extended> unorderedResult(Extended a, Extended b, OperationKind kind);
+inline std::optional<Extended> nanResult(Extended a, Extended b, OperationKind kind = OperationKind::Arithmetic) {
+    if (isOrdered(a) && isOrdered(b)) [[likely]]
+        return std::nullopt;
+    return unorderedResult(a, b, kind);
+}
+inline std::optional<Extended> nanResult(Extended a) { return nanResult(a, Extended()); }
+
+// The elementary operations, two ways. The reference evaluates the series of
+// elementary_series.h for every operand; the fast path (table, short polynomial) gives
+// nothing where it declines: an operand or result outside the normal range, or a result
+// too close to a rounding boundary to be sure of its rounding. Where it gives a result, it
+// is the reference's.
+Extended referenceLog2Product(Extended y, Extended x);
+Extended referenceLog2OnePlusProduct(Extended y, Extended u);
+Extended referenceExp2MinusOne(Extended a);
+std::optional<Extended> fastLog2Product(Extended y, Extended x);
+std::optional<Extended> fastLog2OnePlusProduct(Extended y, Extended u);
+std::optional<Extended> fastExp2MinusOne(Extended a);
 
 inline Extended zero(bool negative) { return Extended::fromParts(negative, 0, 0); }
 inline Extended infinity(bool negative) {

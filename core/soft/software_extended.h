@@ -99,11 +99,11 @@ private:
     std::uint16_t signAndExponent_ = 0;
 };
 
-// +, -, *, /: one rounding each; events become ArithmeticFault.
-Extended operator+(Extended a, Extended b);
-Extended operator-(Extended a, Extended b);
-Extended operator*(Extended a, Extended b);
-Extended operator/(Extended a, Extended b);
+// +, -, *, /: one rounding each; events become ArithmeticFault (normal_operations.h).
+inline Extended operator+(Extended a, Extended b);
+inline Extended operator-(Extended a, Extended b);
+inline Extended operator*(Extended a, Extended b);
+inline Extended operator/(Extended a, Extended b);
 
 // Negation and absolute value are exact and signal nothing.
 constexpr Extended operator-(Extended a) {
@@ -113,7 +113,7 @@ constexpr Extended abs(Extended a) { return Extended::fromParts(false, a.biasedE
 
 // The signalling compare: a NaN operand is fault 5, whichever relation is asked.
 enum class Ordering { Less, Equal, Greater };
-Ordering compare(Extended a, Extended b);
+inline Ordering compare(Extended a, Extended b);
 
 inline bool operator<(Extended a, Extended b) { return compare(a, b) == Ordering::Less; }
 inline bool operator>(Extended a, Extended b) { return compare(a, b) == Ordering::Greater; }
@@ -130,11 +130,20 @@ std::int32_t toInt32(Extended a);
 // a · 2^m, rounded only when the result is below the normal range; overflow is fault 6.
 Extended scaleByPowerOfTwo(Extended a, int m);
 
-// y · log2(x) with a single rounding.
+// The three elementary operations, each with a single rounding to nearest. Error bound:
+// half a unit in the last place (the correctly rounded result), except where the exact
+// value lies within about 2^-120 (relative) of the midpoint between two Extended values,
+// where the result may be the other neighbour: one unit at most. Why it holds: a fast path
+// (elementary_fast.cpp) approximates the exact value to within 2^-100 and rounds only when
+// the approximation lies more than 2^-92 from every midpoint, so that the exact value lies
+// on the same side; every other operand goes to the reference (elementary_series.h), which
+// sums its series in 128-bit arithmetic to within about 2^-120 before its one rounding.
+//
+// y · log2(x).
 Extended log2Product(Extended y, Extended x);
-// y · log2(1 + u) with a single rounding; the x87 unit defines it for |u| < 1 − √2/2.
+// y · log2(1 + u); the x87 unit defines it for |u| < 1 − √2/2.
 Extended log2OnePlusProduct(Extended y, Extended u);
-// 2^a − 1 with a single rounding; the x87 unit defines it for −1 ≤ a ≤ 1.
+// 2^a − 1; the x87 unit defines it for −1 ≤ a ≤ 1.
 Extended exp2MinusOne(Extended a);
 
 // The nearest Single, ties to even. A result beyond the Single range, or an infinite
@@ -171,3 +180,5 @@ void setArithmeticMode();
 void restoreArithmeticMode();
 
 } // namespace penman::soft
+
+#include "normal_operations.h"

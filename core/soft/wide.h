@@ -45,9 +45,10 @@ constexpr Wide negated(Wide a) {
 constexpr Wide multiply(Wide a, Wide b) {
     if (a.isZero() || b.isZero())
         return Wide{};
-    const auto a1 = static_cast<std::uint64_t>(a.significand >> 64), a0 = static_cast<std::uint64_t>(a.significand);
-    const auto b1 = static_cast<std::uint64_t>(b.significand >> 64), b0 = static_cast<std::uint64_t>(b.significand);
-    const UInt128 p00 = UInt128{a0} * b0, p01 = UInt128{a0} * b1, p10 = UInt128{a1} * b0, p11 = UInt128{a1} * b1;
+    const std::uint64_t a1 = highHalf(a.significand), a0 = lowHalf(a.significand);
+    const std::uint64_t b1 = highHalf(b.significand), b0 = lowHalf(b.significand);
+    const UInt128 p00 = multiplyWide(a0, b0), p01 = multiplyWide(a0, b1), p10 = multiplyWide(a1, b0),
+                  p11 = multiplyWide(a1, b1);
     const UInt128 middle = (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
     const UInt128 high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
     const bool negative = a.negative != b.negative;
