@@ -25,6 +25,20 @@ const Keyboard = (() => {
 
     const isCharacter = (key) => [...key].length === 1;
 
+    // A key of SEQUENCES with Shift, Alt or Ctrl, as xterm sends it: a sequence gets the
+    // modifiers as its parameter (ESC [ 1 ; m D for Ctrl+Left, ESC [ 3 ; m ~, ESC [ 1 ; m P
+    // for F1), so that only the plain Left arrow is Left; a single byte (Enter, Backspace,
+    // Esc, Tab) gets ESC before it with Alt, as every Alt+key does.
+    function modified(sequence, event) {
+        const modifiers = 1 + (event.shiftKey ? 1 : 0) + (event.altKey ? 2 : 0) + (event.ctrlKey ? 4 : 0);
+        if (sequence.length === 1)
+            return event.altKey && !event.ctrlKey ? ESC + sequence : sequence;
+        if (modifiers === 1)
+            return sequence;
+        const [, number, final] = sequence.match(/^\x1b[[O](\d*)(.)$/);
+        return `${ESC}[${number || 1};${modifiers}${final}`;
+    }
+
     // { break: true } | { text: string } | null
     function keyAction(event) {
         const key = event.key;
@@ -34,7 +48,7 @@ const Keyboard = (() => {
             return null;
         if (event.ctrlKey && !event.altKey) {
             if (!isCharacter(key))
-                return SEQUENCES[key] ? { text: SEQUENCES[key] } : null;
+                return SEQUENCES[key] ? { text: modified(SEQUENCES[key], event) } : null;
             const lower = key.toLowerCase();
             if (lower === 'v' || (lower === 'c' && String(window.getSelection())))
                 return null; // paste, and copy of a selection
@@ -47,7 +61,7 @@ const Keyboard = (() => {
         if (key === 'Tab' && event.shiftKey)
             return { text: `${ESC}[Z` }; // Shift+Tab sends a sequence: the character 0
         if (key in SEQUENCES)
-            return { text: SEQUENCES[key] };
+            return { text: modified(SEQUENCES[key], event) };
         return { text: '\0' }; // any other key without a character is the character 0
     }
 

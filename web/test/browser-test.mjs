@@ -45,13 +45,19 @@ for (const needed of [PAGE, join(BUILD, 'web', 'native_screens'), join(BUILD, 'p
 
 // ---- The keys: what the page is sent, and the bytes a terminal sends for the same key.
 
+const ALT = 1;
 const CTRL = 2;
+const SHIFT = 8;
 const KEYS = {
     Enter: { key: 'Enter', code: 'Enter', keyCode: 13, bytes: '\r' },
     Backspace: { key: 'Backspace', code: 'Backspace', keyCode: 8, bytes: '\x7f' },
     Escape: { key: 'Escape', code: 'Escape', keyCode: 27, bytes: '\x1b' },
     ArrowLeft: { key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37, bytes: '\x1b[D' },
     ArrowUp: { key: 'ArrowUp', code: 'ArrowUp', keyCode: 38, bytes: '\x1b[A' },
+    // With modifiers, xterm's forms: Left arrow is Left only without them.
+    'Shift+ArrowLeft': { key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37, modifiers: SHIFT, bytes: '\x1b[1;2D' },
+    'Ctrl+ArrowLeft': { key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37, modifiers: CTRL, bytes: '\x1b[1;5D' },
+    'Alt+Backspace': { key: 'Backspace', code: 'Backspace', keyCode: 8, modifiers: ALT, bytes: '\x1b\x7f' },
     F5: { key: 'F5', code: 'F5', keyCode: 116, bytes: '\x1b[15~' },
     Tab: { key: 'Tab', code: 'Tab', keyCode: 9, bytes: '\t' },
     'Ctrl+C': { key: 'c', code: 'KeyC', keyCode: 67, modifiers: CTRL, bytes: '\x03' },
@@ -121,6 +127,12 @@ const CASES = [
         program: 'dewpoint',
         runs: [[type('2', 'none'), press(['ArrowUp'], 'none'), type('5', 'none'), press(['F5', 'Tab', 'Ctrl+C'], 'none'),
             type('éü', 'settle'), press(['Enter'], 'prompt'), ...typedLines(EXAMPLE.slice(1))]],
+    },
+    {
+        name: 'Left arrow with Shift or Ctrl and Alt+Backspace are the character 0, as a terminal sends them',
+        program: 'dewpoint',
+        runs: [[type('20', 'none'), press(['Shift+ArrowLeft', 'Ctrl+ArrowLeft', 'Alt+Backspace'], 'settle'),
+            press(['Enter'], 'prompt'), ...typedLines(EXAMPLE.slice(1))]],
     },
     { name: 'five lines pasted at the first prompt answer all five', program: 'dewpoint', runs: [[paste(`${EXAMPLE.join('\n')}\n`, 'exit')]] },
     {
