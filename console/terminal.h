@@ -28,7 +28,7 @@ struct Streams {
     // Windows console), that column; 0 when the terminal is to be asked.
     int startColumn = 0;
     // The output takes every glyph as UTF-8 whatever the locale (a Windows console, written
-    // as UTF-16).
+    // as UTF-16; the web page's screen).
     bool unicodeOutput = false;
 };
 

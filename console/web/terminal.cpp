@@ -55,8 +55,8 @@ EM_JS(int, pageTakeBreakRequest, (), { return Module.pageTerminal.takeBreakReque
 EM_JS(void, pageRequestBreak, (), { Module.pageTerminal.requestBreak(); });
 // clang-format on
 
-// The page shows UTF-8 (its runs set LANG to C.UTF-8); it learns here which glyph stands for
-// which code, so that it types each character as its code page 437 byte.
+// The page shows the glyphs, taken as UTF-8 whatever the locale; it learns here which glyph
+// stands for which code, so that it types each character as its code page 437 byte.
 void tellCodePage() {
     std::string glyphs;
     for (int code = 0; code < 256; ++code) {
@@ -71,7 +71,9 @@ void tellCodePage() {
 
 Streams probeStreams() {
     tellCodePage();
-    return {true, true, pageColumns()};
+    Streams streams{true, true, pageColumns()};
+    streams.unicodeOutput = true;
+    return streams;
 }
 
 // The break request starts clear; there is no mode to set.

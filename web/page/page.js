@@ -49,7 +49,6 @@
                     });
                 return {};
             },
-            preRun: [(module) => { module.ENV.LANG = 'C.UTF-8'; }], // the screen shows UTF-8
             onExit: () => ended(session, `${PROGRAMS[program].name} has ended.`),
             onAbort: (what) => ended(session, `${PROGRAMS[program].name} stopped: ${what}`),
             print: (text) => console.log(text),

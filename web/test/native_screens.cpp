@@ -1,6 +1,6 @@
 // The native program's screens for the browser test: runs a program on an 80 x 25
-// pseudo-terminal (the tests' pty driver and screen renderer, a UTF-8 locale as the page
-// has) and, after each step of keystrokes, writes the screen as one JSON line.
+// pseudo-terminal (the tests' pty driver and screen renderer, a UTF-8 locale, so that it
+// writes the glyphs the page shows) and, after each step of keystrokes, writes the screen as one JSON line.
 //
 // Standard input, one command a line:
 //   run PROGRAM             starts PROGRAM (ending the one before)
