@@ -39,6 +39,21 @@ const Key NO_CHARACTER_KEY{KeyKind::Character, 0};
 
 } // namespace
 
+std::optional<KeyKind> editingKeyOfCharacter(unsigned char character) {
+    switch (character) {
+    case CR:
+    case LF:
+        return KeyKind::Enter;
+    case 8:
+    case 127:
+        return KeyKind::Backspace;
+    case ESC:
+        return KeyKind::Escape;
+    default:
+        return std::nullopt;
+    }
+}
+
 void KeyDecoder::emitKey(Key key) { keys_.push_back(key); }
 
 void KeyDecoder::ground(unsigned char byte) {
@@ -46,24 +61,18 @@ void KeyDecoder::ground(unsigned char byte) {
     afterCarriageReturn_ = byte == CR;
     if (lineFeedOfPair)
         return;
-    switch (byte) {
-    case CR:
-    case LF:
-        emitKey({KeyKind::Enter});
+    if (byte == ESC) {
+        state_ = State::Escape; // Esc, or the start of a sequence
         return;
-    case 8:
-    case 127:
-        emitKey({KeyKind::Backspace});
-        return;
-    case 28:
+    }
+    if (byte == 28) {
         emitKey({KeyKind::Break});
         return;
-    case ESC:
-        state_ = State::Escape;
-        return;
-    default:
-        emitKey({KeyKind::Character, byte});
     }
+    if (const auto kind = editingKeyOfCharacter(byte))
+        emitKey({*kind});
+    else
+        emitKey({KeyKind::Character, byte});
 }
 
 void KeyDecoder::feed(unsigned char byte) {

@@ -34,6 +34,12 @@ struct PositionReport {
     friend bool operator==(const PositionReport&, const PositionReport&) = default;
 };
 
+// The editing key that a character means wherever it is typed, as its byte does on a
+// terminal: CR and LF Enter, BS and DEL Backspace, ESC Esc (which the decoder reads as Esc
+// only once no sequence follows); none for every other character. The key decoder and the
+// keys of a console's key events both read characters by it.
+std::optional<KeyKind> editingKeyOfCharacter(unsigned char character);
+
 // Where the bytes come from decides how an ESC followed by an ordinary byte is read.
 enum class KeySource {
     // A keyboard: ESC x arriving together is Alt+x (one character 0); a lone Esc is known

@@ -58,18 +58,10 @@ std::optional<Key> keyFromConsoleEvent(const ConsoleKeyEvent& event) {
     // A control character that a terminal sends for an editing key means that key whichever
     // key typed it: Ctrl+H (8) and DEL (127) are Backspace, Ctrl+M (13) and Ctrl+J (10)
     // Enter, Ctrl+[ (27) Esc, as the same bytes are on a terminal.
-    switch (event.character) {
-    case u'\b':
-    case 127:
-        return Key{KeyKind::Backspace};
-    case u'\r':
-    case u'\n':
-        return Key{KeyKind::Enter};
-    case 27:
-        return Key{KeyKind::Escape};
-    default:
-        return characterKey(event.character);
-    }
+    if (event.character < 128)
+        if (const auto kind = editingKeyOfCharacter(static_cast<unsigned char>(event.character)))
+            return Key{*kind};
+    return characterKey(event.character);
 }
 
 } // namespace penman::console
