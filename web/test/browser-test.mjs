@@ -358,6 +358,26 @@ async function choiceCase(page) {
     return problems;
 }
 
+// Tab types the character 9 while a run goes on (a case above); once the run has ended, Tab
+// from the screen's key field moves the focus on to the page's controls.
+async function tabAfterTheEndCase(page) {
+    const problems = [];
+    await openPage(page, '#dewpoint');
+    for (const step of typedLines(EXAMPLE))
+        await perform(page, step);
+    for (let i = 0; i < 300 && !(await page.evaluate(PAGE_STATE)).ended; ++i)
+        await sleep(10);
+    await click(page, 'screen');
+    const focused = () => page.evaluate('document.activeElement?.id ?? null');
+    if ((await focused()) !== 'keys')
+        problems.push(`a click on the screen after the end gives the focus to ${await focused()}`);
+    await pressKey(page, KEYS.Tab);
+    await sleep(50);
+    if ((await focused()) === 'keys')
+        problems.push('Tab after the end leaves the focus in the key field');
+    return problems;
+}
+
 // Milliseconds from opening the file (the navigation's start) to the first prompt on the screen.
 const PROMPT_WATCH = `
     new MutationObserver((changes, observer) => {
@@ -436,6 +456,7 @@ try {
     for (const [index, testCase] of CASES.entries())
         report(testCase.name, await runCase(page, testCase, native[index]));
     report('the choice of a program on a page opened without one', await choiceCase(page));
+    report('Tab after the end of a run moves the focus on', await tabAfterTheEndCase(page));
 
     await screenshot(page);
     const stored = await page.evaluate(`(async () => ({
@@ -458,5 +479,5 @@ try {
     await browser.close();
     server.close();
 }
-console.log(failures === 0 ? `browser test: all ${CASES.length + 2} checks passed` : `browser test: ${failures} FAILED`);
+console.log(failures === 0 ? `browser test: all ${CASES.length + 3} checks passed` : `browser test: ${failures} FAILED`);
 process.exit(failures === 0 ? 0 : 1);
