@@ -2,7 +2,9 @@
 // was started in), sends the console's Ctrl+C control event to it once a trigger file
 // appears (if it appears before the program ends), and checks afterwards that the program
 // left the console as it found it.
-//   console_event_helper PROGRAM TRIGGER-FILE
+//   console_event_helper PROGRAM TRIGGER-FILE [pipe]
+// With `pipe`, the program's standard input is a pipe that stays open and empty, so that the
+// event comes while the program waits in a read of it.
 // Exits with the program's status when that is not 0; otherwise 105 when the console's input
 // mode, 106 when its output mode, 107 when its cursor differs from before; 0 when all is as
 // it was. 100-104: the helper itself could not do its part.
@@ -23,7 +25,7 @@ bool sameCursor(const CONSOLE_CURSOR_INFO& a, const CONSOLE_CURSOR_INFO& b) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3)
+    if (argc != 3 && !(argc == 4 && std::wstring(argv[3]) == L"pipe"))
         return 100;
     SetConsoleCtrlHandler(ignoreControlEvents, TRUE); // the event goes to every process of the console
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
@@ -38,6 +40,17 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    HANDLE pipeRead = nullptr;
+    HANDLE pipeWrite = nullptr; // kept open until the end: the read never ends by itself
+    if (argc == 4) {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        if (!CreatePipe(&pipeRead, &pipeWrite, &inherited, 0) || !SetHandleInformation(pipeWrite, HANDLE_FLAG_INHERIT, 0))
+            return 102;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = pipeRead;
+        startup.hStdOutput = output;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
     PROCESS_INFORMATION child{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child))
         return 102;

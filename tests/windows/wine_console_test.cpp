@@ -150,8 +150,11 @@ std::string windowsPath(const std::string& path) {
 // The program under the helper that sends the console's control event once `trigger` exists
 // and exits with 0 only when the program ended with 0 and left the console's modes and
 // cursor as it found them.
-std::vector<std::string> underEventHelper(const std::string& trigger) {
-    return {WINE, EVENT_HELPER, windowsPath(WINDOWS_PROGRAM), windowsPath(trigger)};
+std::vector<std::string> underEventHelper(const std::string& trigger, bool pipeInput = false) {
+    std::vector<std::string> argv = {WINE, EVENT_HELPER, windowsPath(WINDOWS_PROGRAM), windowsPath(trigger)};
+    if (pipeInput)
+        argv.push_back("pipe");
+    return argv;
 }
 
 std::string triggerFile() { return "/tmp/penman-console-event-" + std::to_string(getpid()); }
@@ -172,6 +175,19 @@ TEST_F(WineConsole, TheBreakEndsAtOnceSilentlyAndGivesTheConsoleBack) {
     EXPECT_EQ(status, 0) << "105-107: the console was not given back as found";
     EXPECT_EQ(tmux.capture(), (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): 20",
                                                         "Enter air temperature, Ta (C): 12"}));
+}
+
+TEST_F(WineConsole, TheBreakEndsAWaitForAPipeThatBringsNothing) {
+    const std::string trigger = triggerFile() + "-pipe";
+    std::remove(trigger.c_str());
+    TmuxSession tmux(underEventHelper(trigger, true), 80, 24);
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.waitForText(PROMPTS[0], WINE_START));
+    std::ofstream{trigger}.put('\n');
+    const auto status = tmux.waitForExit(WINE_START);
+    std::remove(trigger.c_str());
+    EXPECT_EQ(status, 0) << "104: the program did not end; 105-107: the console was not given back as found";
+    EXPECT_EQ(tmux.capture(), (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d):"}));
 }
 
 TEST_F(WineConsole, AnErrorLineEndGivesTheConsoleBack) {
