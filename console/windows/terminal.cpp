@@ -79,6 +79,20 @@ void restoreConsole() {
     }
 }
 
+// A blocking read of a pipe may begin just after the main flow last looked at the break
+// request, and a cancel sent before it began cancels nothing: the read is cancelled until the
+// main flow has taken the request (it looks before every read and every print) or one is
+// cancelled, for at most a second.
+void cancelReadOfMainFlow() {
+    if (mainThread == nullptr)
+        return;
+    for (int tries = 0; tries < 100 && breakRequested; ++tries) {
+        if (CancelSynchronousIo(mainThread))
+            return;
+        Sleep(10);
+    }
+}
+
 BOOL WINAPI onControlEvent(DWORD event) {
     switch (event) {
     case CTRL_C_EVENT:
@@ -86,8 +100,7 @@ BOOL WINAPI onControlEvent(DWORD event) {
         breakRequested = true;
         if (wakeEvent != nullptr)
             SetEvent(wakeEvent);
-        if (mainThread != nullptr)
-            CancelSynchronousIo(mainThread);
+        cancelReadOfMainFlow();
         return TRUE;
     default: // closing the console, logging off, shutting down
         if (consoleTaken.exchange(false))
