@@ -212,17 +212,13 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
                       ProgressListener* progress) {
     TableOutcome outcome;
     Record header;
-    if (!reader.next(header)) {
-        outcome.end = TableOutcome::End::HeaderError;
-        outcome.message = "the input holds no header line; " + expectedColumns(program);
-        return outcome;
-    }
-    if (header.tooLong) {
-        outcome.end = TableOutcome::End::HeaderError;
-        outcome.message = "the header line is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes";
-        return outcome;
-    }
-    const HeaderColumns columns = findColumns(program, header);
+    HeaderColumns columns;
+    if (!reader.next(header))
+        columns.problem = "the input holds no header line; " + expectedColumns(program);
+    else if (header.tooLong)
+        columns.problem = "the header line is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes";
+    else
+        columns = findColumns(program, header);
     if (!columns.problem.empty()) {
         outcome.end = TableOutcome::End::HeaderError;
         outcome.message = columns.problem;
