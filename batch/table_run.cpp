@@ -217,6 +217,8 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
         columns.problem = "the input holds no header line; " + expectedColumns(program);
     else if (header.tooLong)
         columns.problem = "the header line is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes";
+    else if (header.unterminatedQuote) // it has taken in every row behind it
+        columns.problem = "a quoted field of the header is not closed before the end of the input";
     else
         columns = findColumns(program, header);
     if (!columns.problem.empty()) {
