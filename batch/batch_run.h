@@ -10,7 +10,7 @@ namespace penman::batch {
 // the result table to standard output. Exit status: 0 when every row was read and written
 // (whatever errors the rows hold), 1 when the input cannot be read or the output cannot be
 // written (a message on standard error, none for a closed pipe), 2 for a header without
-// the columns needed.
+// the columns needed (see header_columns.h).
 int runBatch(const ProgramDescription& program, const BatchRequest& request);
 
 } // namespace penman::batch

@@ -2,7 +2,7 @@
 // of a batch table. It gives exactly the text of numberText (console.h): the seven digits
 // come from a double-precision scaling wherever that decides them beyond doubt, and from
 // numberText itself for the rare values near a rounding boundary (and for subnormals).
-// tests/batch/dialogue_number_text_test.cpp holds the two against each other.
+// tests/batch/cell_numbers_test.cpp holds the two against each other.
 #pragma once
 
 #include "single.h"

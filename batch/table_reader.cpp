@@ -48,6 +48,12 @@ char TableReader::detectDelimiter() {
     }
     // The first line that holds more than a line end; only its first MOST_RECORD_BYTES count.
     for (;;) {
+        // The empty lines before it are taken here, as next() would skip them, so that any
+        // number of them leaves the buffer room for the header.
+        while (begin_ < end_ && (buffer_[begin_] == '\n' ||
+                                 (buffer_[begin_] == '\r' && begin_ + 1 < end_ && buffer_[begin_ + 1] == '\n')))
+            begin_ += buffer_[begin_] == '\n' ? 1 : 2;
+        scan_ = begin_;
         std::size_t lineStart = begin_;
         while (lineStart < end_ && (buffer_[lineStart] == '\n' || buffer_[lineStart] == '\r'))
             ++lineStart;

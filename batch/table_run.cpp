@@ -1,6 +1,7 @@
 #include "table_run.h"
 
 #include "console.h"
+#include "header_columns.h"
 #include "penman_core.h"
 
 #include <array>
@@ -10,88 +11,6 @@
 namespace penman::batch {
 
 namespace {
-
-constexpr int OBSERVATION_COUNT = 5;
-
-// The observation columns in the order the dialogue asks them.
-std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDescription& program) {
-    return {"Qs", "Ta", program.humidityColumn, "vp", "p"};
-}
-
-std::string_view withoutSurroundingBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerCase(a[i]) != lowerCase(b[i]))
-            return false;
-    return true;
-}
-
-std::string joinedNames(const std::vector<std::string_view>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
-    }
-    return text;
-}
-
-// The header's field of each observation column, or the message that says what is missing
-// or named twice.
-struct HeaderColumns {
-    std::array<std::size_t, OBSERVATION_COUNT> field{};
-    std::string problem;
-};
-
-std::string expectedColumns(const ProgramDescription& program) {
-    const auto names = observationNames(program);
-    return "the columns expected are " + joinedNames({names.begin(), names.end()}) +
-           ", named in any order and any case";
-}
-
-HeaderColumns findColumns(const ProgramDescription& program, const Record& header) {
-    const auto names = observationNames(program);
-    HeaderColumns columns;
-    std::vector<std::string_view> missing, doubled;
-    for (int k = 0; k < OBSERVATION_COUNT; ++k) {
-        int found = 0;
-        for (std::size_t i = 0; i < header.fields.size(); ++i) {
-            if (sameNameIgnoringCase(withoutSurroundingBlanks(header.fields[i]), names[k])) {
-                if (found++ == 0)
-                    columns.field[k] = i;
-            }
-        }
-        if (found == 0)
-            missing.push_back(names[k]);
-        else if (found > 1)
-            doubled.push_back(names[k]);
-    }
-    if (!missing.empty())
-        columns.problem =
-            "the header lacks the column" + std::string(missing.size() > 1 ? "s " : " ") + joinedNames(missing);
-    if (!doubled.empty()) {
-        if (!columns.problem.empty())
-            columns.problem += " and ";
-        else
-            columns.problem = "the header ";
-        columns.problem +=
-            "names the column" + std::string(doubled.size() > 1 ? "s " : " ") + joinedNames(doubled) + " twice";
-    }
-    if (!columns.problem.empty())
-        columns.problem += "; " + expectedColumns(program);
-    return columns;
-}
 
 // "Error 5 at pgm-ctr: 11", as the dialogue's error line says it.
 std::string faultText(const RuntimeFault& fault) {
@@ -212,17 +131,8 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
                       ProgressListener* progress) {
     TableOutcome outcome;
     Record header;
-    if (!reader.next(header)) {
-        outcome.end = TableOutcome::End::HeaderError;
-        outcome.message = "the input holds no header line; " + expectedColumns(program);
-        return outcome;
-    }
-    if (header.tooLong) {
-        outcome.end = TableOutcome::End::HeaderError;
-        outcome.message = "the header line is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes";
-        return outcome;
-    }
-    const HeaderColumns columns = findColumns(program, header);
+    const bool hasHeader = reader.next(header);
+    const HeaderColumns columns = findColumns(program, hasHeader ? &header : nullptr);
     if (!columns.problem.empty()) {
         outcome.end = TableOutcome::End::HeaderError;
         outcome.message = columns.problem;

@@ -26,7 +26,8 @@ inline constexpr std::uint64_t PROGRESS_EVERY_ROWS = 4096;
 struct TableOutcome {
     enum class End {
         Done,        // every row written (the rows may hold errors)
-        HeaderError, // the header lacks or doubles a column: nothing written
+        HeaderError, // no header, or one that is too long, has an open quote, or lacks or
+                     // doubles a column: nothing written
         WriteError,  // the writer failed
     };
     End end = End::Done;

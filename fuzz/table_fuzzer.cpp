@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* table = reinterpret_cast<const char*>(data + 1);
     const std::size_t tableSize = size - 1;
 
-    // The input's records, counted by a reader of their own.
+    // The input's records, counted by a second reader over the same bytes: the table run
+    // must neither drop a record nor add one.
     BytesSource countingSource(table, tableSize);
     TableReader counter(countingSource);
     counter.detectDelimiter();

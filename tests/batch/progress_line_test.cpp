@@ -1,12 +1,14 @@
 // The progress line: silent for the first second, then the rows and the share of a file of
-// known size, erased at the end.
+// known size, erased at the end; the size is known for a regular file only.
 #include "progress_line.h"
+#include "stream_facts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace penman::batch {
 namespace {
@@ -36,6 +38,23 @@ TEST(ProgressLine, SaysNothingInTheFirstSecondThenRowsAndShareThenErases) {
     }
     EXPECT_EQ(contentOf(terminal), "\rpet_dewpoint: 8192 rows, 50%\r                            \r");
     std::fclose(terminal);
+}
+
+TEST(ProgressLine, TheShareIsKnownForARegularFileAndNotForAPipe) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs("Qs,Ta,Td,vp,p\n", file);
+    std::fflush(file);
+    EXPECT_EQ(regularFileSize(file), std::optional<std::uint64_t>{14});
+    std::fclose(file);
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::FILE* pipeEnd = fdopen(ends[0], "rb");
+    ASSERT_NE(pipeEnd, nullptr);
+    EXPECT_EQ(regularFileSize(pipeEnd), std::nullopt);
+    std::fclose(pipeEnd);
+    close(ends[1]);
 }
 
 } // namespace

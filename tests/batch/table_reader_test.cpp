@@ -109,6 +109,18 @@ TEST(TableReader, ARecordAtTheLimitIsRead) {
     EXPECT_EQ(result.flags[1], "");
 }
 
+TEST(TableReader, AnyNumberOfEmptyLinesBeforeTheHeader) {
+    for (const std::string emptyLine : {"\n", "\r\n"}) {
+        SCOPED_TRACE(emptyLine == "\n" ? "LF" : "CR LF");
+        std::string input;
+        for (std::size_t i = 0; i < 2 * MOST_RECORD_BYTES; ++i)
+            input += emptyLine;
+        const ReadResult result = readAll(input + "a;b\n1;2\n", 65536);
+        EXPECT_EQ(result.delimiter, ';');
+        EXPECT_EQ(result.records, (Rows{{"a", "b"}, {"1", "2"}}));
+    }
+}
+
 TEST(TableReader, CountsTheBytesTaken) {
     MemorySource source("\xEF\xBB\xBF"
                         "a,b\n1,2\n",

@@ -131,9 +131,11 @@ TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
         {"qs,ta,vp,VP,p", "the header lacks the column Td and names the column vp twice; " + expected},
         {"Qs,Ta,Tw,vp,p", "the header lacks the column Td; " + expected},
         {"", "the input holds no header line; " + expected},
+        {"Qs,Ta,Td,vp,p,\"note", "a quoted field of the header is not closed before the end of the input"},
+        {std::string(MOST_RECORD_BYTES + 1, 'x'), "the header line is longer than 1048576 bytes"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.header);
+        SCOPED_TRACE(c.header.substr(0, 40));
         const RunResult result = runOn(DEW, c.header.empty() ? "\n\r\n" : c.header + "\n1,2,3,4,5\n");
         EXPECT_EQ(result.outcome.end, TableOutcome::End::HeaderError);
         EXPECT_EQ(result.outcome.message, c.message);

@@ -1,0 +1,30 @@
+// The header of a batch table: the field of each of the five observation columns, found
+// by name without regard to case or the blanks around it, or what keeps them from being
+// found (no header, one too long or with a quote never closed, a column missing or named
+// twice), said with the names expected.
+#pragma once
+
+#include "program_steps.h"
+#include "table_reader.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace penman::batch {
+
+inline constexpr int OBSERVATION_COUNT = 5;
+
+// The observation columns in the order the dialogue asks them.
+std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDescription& program);
+
+struct HeaderColumns {
+    std::array<std::size_t, OBSERVATION_COUNT> field{}; // in the order asked
+    std::string problem;                                // empty when every column was found
+};
+
+// The columns of `header`, the input's first record, or nullptr for an input without one.
+HeaderColumns findColumns(const ProgramDescription& program, const Record* header);
+
+} // namespace penman::batch
