@@ -12,14 +12,6 @@ namespace penman::batch {
 
 namespace {
 
-// "Error 5 at pgm-ctr: 11", as the dialogue's error line says it.
-std::string faultText(const RuntimeFault& fault) {
-    std::string text = "Error " + std::to_string(fault.code);
-    if (fault.site != 0)
-        text += " at pgm-ctr: " + std::to_string(fault.site);
-    return text;
-}
-
 std::string cellProblem(std::string_view column, const CellReading& cell) {
     std::string text(column);
     switch (cell.verdict) {
@@ -36,12 +28,6 @@ std::string cellProblem(std::string_view column, const CellReading& cell) {
 }
 
 // A value that is not finite cannot be printed: fault 6 at the print, as in the dialogue.
-void checkPrintable(Single value, Location site) {
-    constexpr std::uint32_t EXPONENT_BITS = 0x7F800000u;
-    if ((value.bits() & EXPONENT_BITS) == EXPONENT_BITS)
-        throw RuntimeFault{FAULT_OVERFLOW, site};
-}
-
 // The end of an output row: a delimiter and the text of each result, the delimiter of the
 // error column and the LF, made in one piece.
 struct RowTail {
@@ -83,7 +69,7 @@ std::string computeRow(const ProgramDescription& program, const Record& row, con
         tail.text[tail.length++] = delimiter; // the empty error column
         tail.text[tail.length++] = '\n';
     } catch (const RuntimeFault& fault) {
-        return faultText(fault);
+        return faultLineText(fault);
     }
     return {};
 }

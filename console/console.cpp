@@ -140,11 +140,15 @@ void printText(std::string_view text) {
     writeText(text);
 }
 
-void printNumber(Single value, Location site) {
-    checkBreak();
+void checkPrintable(Single value, Location site) {
     constexpr std::uint32_t EXPONENT_BITS = 0x7F800000u;
     if ((value.bits() & EXPONENT_BITS) == EXPONENT_BITS)
         throw RuntimeFault{FAULT_OVERFLOW, site};
+}
+
+void printNumber(Single value, Location site) {
+    checkBreak();
+    checkPrintable(value, site);
     const std::string text = numberText(value);
     if (consoleState().layout.itemNeedsNewLine(text.size()))
         newLine();

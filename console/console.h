@@ -32,6 +32,9 @@ void printText(std::string_view text);
 // checkBreak; a value that is not finite is fault 6 at `site` before anything is written;
 // otherwise numberText, the fit rule, writeText.
 void printNumber(Single value, Location site);
+// A value that is not finite cannot be printed: fault 6 at `site` (printNumber's check, also
+// made by the batch table for the values the dialogue would print).
+void checkPrintable(Single value, Location site);
 // The zone separator.
 void nextZone();
 // Writes the prompt and lets the user type one line.
@@ -55,5 +58,7 @@ void startProgram();
 [[noreturn]] void endProgram();
 // Writes the error line ("Error", the code, " at pgm-ctr:", the location) and ends.
 [[noreturn]] void reportFault(const RuntimeFault& fault);
+// The text of that error line ("Error 5 at pgm-ctr: 11").
+std::string faultLineText(const RuntimeFault& fault);
 
 } // namespace penman

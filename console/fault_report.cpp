@@ -19,16 +19,18 @@ std::string integerText(long long value) {
 
 } // namespace
 
+std::string faultLineText(const RuntimeFault& fault) {
+    std::string text = "Error" + integerText(fault.code);
+    if (fault.site != 0)
+        text += " at pgm-ctr:" + integerText(fault.site);
+    return text;
+}
+
 void reportFault(const RuntimeFault& fault) {
     // The presentation of the start: the cursor visible where the console stands.
     console::setCursorHidden(false);
     newLine();
-    writeText("Error");
-    writeText(integerText(fault.code));
-    if (fault.site != 0) {
-        writeText(" at pgm-ctr:");
-        writeText(integerText(fault.site));
-    }
+    writeText(faultLineText(fault));
     endProgram();
 }
 
