@@ -147,6 +147,7 @@ bool TableReader::next(Record& record) {
         detectDelimiter();
     for (;;) {
         record.fields.clear();
+        record.fieldCount = 0;
         record.text = {};
         record.plain = false;
         record.tooLong = false;
@@ -193,6 +194,12 @@ bool TableReader::next(Record& record) {
     }
 }
 
+void TableReader::keepField(Record& record, const char* text, std::size_t length) const {
+    ++record.fieldCount;
+    if (record.fields.size() < mostFields_)
+        record.fields.emplace_back(text, length);
+}
+
 void TableReader::splitFields(char* begin, char* end, Record& record) const {
     const char delimiter = delimiter_;
     char* p = begin;
@@ -216,12 +223,12 @@ void TableReader::splitFields(char* begin, char* end, Record& record) const {
             // Text between the closing quote and the delimiter is kept as it stands.
             while (q < end && *q != delimiter)
                 *out++ = *q++;
-            record.fields.emplace_back(p, static_cast<std::size_t>(out - p));
+            keepField(record, p, static_cast<std::size_t>(out - p));
             p = q;
         } else {
             const void* found = std::memchr(p, delimiter, static_cast<std::size_t>(end - p));
             char* q = found != nullptr ? static_cast<char*>(const_cast<void*>(found)) : end;
-            record.fields.emplace_back(p, static_cast<std::size_t>(q - p));
+            keepField(record, p, static_cast<std::size_t>(q - p));
             p = q;
         }
         if (p == end)

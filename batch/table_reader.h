@@ -31,7 +31,9 @@ inline constexpr std::size_t MOST_RECORD_BYTES = std::size_t{1} << 20;
 struct Record {
     // The fields with their quotes removed and doubled quotes made single, in the reader's
     // buffer: valid until the next call of next().
+    // At most the number set by keepAtMostFields; `fieldCount` counts them all.
     std::vector<std::string_view> fields;
+    std::size_t fieldCount = 0;
     // The record's text without its line end; when `plain` (no quote and no CR in it) the
     // fields are this text split at the delimiter, so the writer may copy it whole.
     std::string_view text;
@@ -47,6 +49,9 @@ public:
     // The delimiter of the table, from its first non-empty line: a tab if the line holds
     // one, else a semicolon if it holds one, else a comma. Call it once, before next().
     char detectDelimiter();
+    // From now on a record keeps at most `count` fields (a row needs no more than its
+    // header has), so that a row of a million delimiters costs no memory for its fields.
+    void keepAtMostFields(std::size_t count) { mostFields_ = count; }
     // The next record, or false at the end of the input.
     bool next(Record& record);
     // The bytes of input taken so far (behind the records returned).
@@ -60,6 +65,7 @@ private:
     // found (recordEnd_ at its LF or at the end of the input).
     bool findRecordEnd();
     void splitFields(char* begin, char* end, Record& record) const;
+    void keepField(Record& record, const char* text, std::size_t length) const;
     // Skips the rest of a record longer than MOST_RECORD_BYTES.
     void skipLongRecord();
 
@@ -73,6 +79,7 @@ private:
     ScanState state_ = ScanState::FieldStart;
     std::size_t recordEnd_ = 0;
     bool quoteFree_ = false; // the record end was found without a quote on the way
+    std::size_t mostFields_ = SIZE_MAX;
     bool atEnd_ = false;
     bool delimiterKnown_ = false;
     char delimiter_ = ',';

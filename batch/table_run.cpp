@@ -80,8 +80,8 @@ std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFie
         return "the row is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes, its fields are not kept";
     if (row.unterminatedQuote)
         return std::string("a quoted field is not closed before the end of the input");
-    if (row.fields.size() != headerFields)
-        return "the row has " + std::to_string(row.fields.size()) + " fields, the header " +
+    if (row.fieldCount != headerFields)
+        return "the row has " + std::to_string(row.fieldCount) + " fields, the header " +
                std::to_string(headerFields);
     return std::nullopt;
 }
@@ -90,7 +90,7 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
               std::size_t headerFields, NumberForm form, TableWriter& writer) {
     // The row's own fields: as many as the header has, the missing ones empty. A plain
     // row of the right width goes out as its text.
-    if (row.plain && row.fields.size() == headerFields) {
+    if (row.plain && row.fieldCount == headerFields) {
         writer.plainField(row.text);
     } else {
         for (std::size_t i = 0; i < headerFields; ++i)
@@ -126,6 +126,7 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
     }
 
     const std::size_t headerFields = header.fields.size();
+    reader.keepAtMostFields(headerFields);
     for (const std::string_view name : header.fields)
         writer.field(name);
     for (const ResultLine& line : program.resultLines)

@@ -121,6 +121,25 @@ TEST(TableReader, AnyNumberOfEmptyLinesBeforeTheHeader) {
     }
 }
 
+// A row of a hundred thousand delimiters keeps no more fields than it was told to (the
+// header's count), counts them all, and its kept fields are its first ones, unquoted.
+TEST(TableReader, ARowKeepsAtMostTheFieldsAskedAndCountsThemAll) {
+    MemorySource source("a,b,c\n\"x\"\"1\",y," + std::string(100000, ',') + "\n1,2\n", 4096);
+    TableReader reader(source);
+    reader.detectDelimiter();
+    Record record;
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_EQ(record.fieldCount, 3u);
+    reader.keepAtMostFields(record.fieldCount);
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_EQ(record.fieldCount, 100003u);
+    EXPECT_EQ(std::vector<std::string>(record.fields.begin(), record.fields.end()),
+              (std::vector<std::string>{"x\"1", "y", ""}));
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_EQ(record.fieldCount, 2u);
+    EXPECT_EQ(record.fields.size(), 2u);
+}
+
 TEST(TableReader, CountsTheBytesTaken) {
     MemorySource source("\xEF\xBB\xBF"
                         "a,b\n1,2\n",
