@@ -17,22 +17,12 @@ struct WholeMagnitude {
     int lsbExponent;
 };
 
-// value / 2^shift rounded to nearest, ties to even, for 1 ≤ shift ≤ 64: the dropped bits
-// above half round up, exactly half to even.
-constexpr std::uint64_t shiftRightToNearest(std::uint64_t value, int shift) {
-    const std::uint64_t kept = shift == 64 ? 0 : value >> shift;
-    const std::uint64_t dropped = shift == 64 ? value : value & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    const bool up = dropped > half || (dropped == half && (kept & 1) != 0);
-    return kept + (up ? 1 : 0);
-}
-
 WholeMagnitude roundedMagnitude(const Operand& x) {
     if (x.lsbExponent >= 0)
         return {x.significand, x.lsbExponent};
     if (x.lsbExponent < -64) // |x| < 2^-1
         return {0, 0};
-    return {shiftRightToNearest(x.significand, -x.lsbExponent), 0};
+    return {shiftRightRounded(x.significand, -x.lsbExponent), 0};
 }
 
 // The conversion to a signed integer of the given width: NaNs, infinities and values whose
@@ -100,7 +90,7 @@ std::uint32_t singleBits(Extended a) {
     // significand, rounded by the 40 below them.
     const int exponent = a.biasedExponent() - Extended::EXPONENT_BIAS;
     if (isNormal(a) && exponent >= SINGLE_FORMAT.minExponent && exponent < SINGLE_FORMAT.maxExponent) {
-        const std::uint64_t kept = shiftRightToNearest(a.significand(), 40);
+        const std::uint64_t kept = shiftRightRounded(a.significand(), 40);
         const int biased = exponent + 127 + static_cast<int>(kept >> 24); // a carry into a new leading bit
         return sign | (static_cast<std::uint32_t>(biased) << 23) | (static_cast<std::uint32_t>(kept) & 0x7FFFFF);
     }

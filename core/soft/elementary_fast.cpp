@@ -177,9 +177,11 @@ Wide log2OnePlusSmall(bool negative, UInt128 magnitude, int lsbExponent, UInt128
 
 // log2 x of x = significand · 2^(exponent − 63) with the top bit of the significand set;
 // nothing for x = 1. Relative error below 2^-100: where x is near 1 the result is z times the
-// polynomial (relative error of the polynomial, 2^-104); elsewhere |log2 x| ≥ 2^-9.6 and the
-// sum E − log2 r + z·P in fixed point is within 2^-120 (the table) + 2^-122 (truncations)
-// + 2 · 2^-104 · |z·P| of it.
+// polynomial (relative error of the polynomial, 2^-104). Elsewhere the sum E − log2 r + z·P
+// in fixed point with F = fractionBits carries the table's error (2^-120), two truncating
+// shifts and a product (2^-F ≤ (|E| + 1) · 2^-124 each) and the polynomial's
+// (2^-104 · |z·P|). For E = 0 or −1, |log2 x| ≥ 2^-9.6 and |z·P| ≤ 2 |log2 x|: below 2^-102
+// relative; for any other E, |log2 x| ≥ (|E| + 1)/3 and |z·P| < 2^-8: below 2^-111.
 std::optional<Wide> fastLog2(std::uint64_t significand, int exponent) {
     const auto halfSteps = static_cast<unsigned>((significand - Extended::INTEGER_BIT) >> (63 - LOG_INDEX_BITS - 1));
     const unsigned i = (halfSteps + 1) >> 1;
@@ -234,7 +236,8 @@ constexpr FixedPolynomial<EXP_LEADING, EXP_TRAILING> EXP_POLYNOMIAL = makeExpPol
 
 // 2^a − 1 of a = significand · 2^(exponent − 63), exponent ≤ −1. Relative error below 2^-100:
 // for |a| < 2^-9 that of D (2^-108) and one product; otherwise |2^a − 1| ≥ 2^-9.6 and the sum
-// in Q124 is within 2^-121 (the table, truncations and products).
+// in Q124 is within 2^-121 (the table, truncations and products) plus D's error as it enters
+// 2^k · T_j · r·D (2^-108 · 2 · 2^-8): below 2^-105 relative.
 Wide fastExp2MinusOneOf(bool negative, std::uint64_t significand, int exponent) {
     if (exponent <= -10) {
         const UInt128 D = evaluate(EXP_POLYNOMIAL, toQ128(negative, significand, exponent));

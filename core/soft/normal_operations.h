@@ -42,24 +42,29 @@ inline constexpr Format SINGLE_FORMAT{24, -126, 127};
 // the sign; overflow signals its event and gives the infinity of that sign. A zero
 // significand gives the zero of that sign.
 Extended roundToExtendedGeneral(bool negative, UInt128 significand, int lsbExponent, bool sticky);
+
+// The common case of that rounding: a result in the normal range below the largest binade,
+// where neither gradual underflow nor overflow can occur, given as its top 64 bits (`kept`,
+// leading bit set, which has the unbiased exponent `exponent`), the 64 bits below them and
+// the sticky part.
+inline Extended roundNormalToExtended(bool negative, std::uint64_t kept, std::uint64_t dropped, bool sticky,
+                                      int exponent) {
+    constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
+    const bool up = dropped > HALF || (dropped == HALF && (sticky || (kept & 1) != 0));
+    if (up && ++kept == 0) { // carried into a new leading bit
+        kept = Extended::INTEGER_BIT;
+        ++exponent;
+    }
+    return Extended::fromParts(negative, static_cast<std::uint16_t>(exponent + Extended::EXPONENT_BIAS), kept);
+}
+
 inline Extended roundToExtended(bool negative, UInt128 significand, int lsbExponent, bool sticky = false) {
-    // The common case first: a result in the normal range below the largest binade, where
-    // neither gradual underflow nor overflow can occur, rounded from its top 64 bits.
     if (significand != 0) {
         const int shift = leadingZeros(significand);
         const int leadingExponent = lsbExponent + 127 - shift;
         if (leadingExponent >= EXTENDED_FORMAT.minExponent && leadingExponent < EXTENDED_FORMAT.maxExponent) [[likely]] {
             const UInt128 aligned = significand << shift;
-            std::uint64_t kept = highHalf(aligned);
-            const std::uint64_t dropped = lowHalf(aligned);
-            constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
-            const bool up = dropped > HALF || (dropped == HALF && (sticky || (kept & 1) != 0));
-            int exponent = leadingExponent;
-            if (up && ++kept == 0) { // carried into a new leading bit
-                kept = Extended::INTEGER_BIT;
-                ++exponent;
-            }
-            return Extended::fromParts(negative, static_cast<std::uint16_t>(exponent + Extended::EXPONENT_BIAS), kept);
+            return roundNormalToExtended(negative, highHalf(aligned), lowHalf(aligned), sticky, leadingExponent);
         }
     }
     return roundToExtendedGeneral(negative, significand, lsbExponent, sticky);
@@ -144,7 +149,7 @@ inline Extended operator-(Extended a, Extended b) {
 }
 
 // The product of two normal significands has its leading bit at 127 or 126: at most one
-// shift, then the same rounding as roundToExtended's common case.
+// shift, then roundToExtended's common case.
 inline Extended operator*(Extended a, Extended b) {
     using namespace internal;
     if (!isNormal(a) || !isNormal(b)) [[unlikely]]
@@ -161,14 +166,7 @@ inline Extended operator*(Extended a, Extended b) {
     }
     if (exponent < EXTENDED_FORMAT.minExponent || exponent >= EXTENDED_FORMAT.maxExponent) [[unlikely]]
         return roundToExtended(negative, product, normalLsbExponent(a) + normalLsbExponent(b));
-    constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
-    if (dropped > HALF || (dropped == HALF && (kept & 1) != 0)) {
-        if (++kept == 0) { // carried into a new leading bit
-            kept = Extended::INTEGER_BIT;
-            ++exponent;
-        }
-    }
-    return Extended::fromParts(negative, static_cast<std::uint16_t>(exponent + Extended::EXPONENT_BIAS), kept);
+    return roundNormalToExtended(negative, kept, dropped, false, exponent);
 }
 
 inline Extended operator/(Extended a, Extended b) {

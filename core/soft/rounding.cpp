@@ -3,25 +3,6 @@
 
 namespace penman::soft::internal {
 
-namespace {
-
-// value / 2^shift rounded to nearest, ties to even; sticky stands for a non-zero amount
-// below the last bit of value. A non-positive shift scales up exactly.
-UInt128 shiftRightRounded(UInt128 value, int shift, bool sticky) {
-    if (shift <= 0)
-        return value << -shift;
-    if (shift > 128) // value < 2^128 is below half of 2^shift
-        return 0;
-    const UInt128 kept = shift == 128 ? 0 : value >> shift;
-    const UInt128 dropped = shift == 128 ? value : value & ((UInt128{1} << shift) - 1);
-    const UInt128 half = UInt128{1} << (shift - 1);
-    const bool above = dropped > half || (dropped == half && sticky);
-    const bool tie = dropped == half && !sticky;
-    return kept + ((above || (tie && (kept & 1))) ? 1 : 0);
-}
-
-} // namespace
-
 Rounded roundToFormat(UInt128 significand, int lsbExponent, bool sticky, Format format) {
     if (significand == 0)
         return {false, 0, format.minExponent};

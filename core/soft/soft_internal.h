@@ -47,6 +47,23 @@ enum Event : unsigned { EVENT_INVALID = 0x1, EVENT_ZERO_DIVIDE = 0x4, EVENT_OVER
 // masked result.
 void signalEvent(unsigned events, OperationKind kind = OperationKind::Arithmetic);
 
+// value / 2^shift rounded to nearest, ties to even, of an unsigned 64- or 128-bit value;
+// sticky stands for a non-zero amount below the last bit of value. A non-positive shift
+// scales up exactly.
+template <class Unsigned> constexpr Unsigned shiftRightRounded(Unsigned value, int shift, bool sticky = false) {
+    constexpr int BITS = 8 * sizeof(Unsigned);
+    if (shift <= 0)
+        return value << -shift;
+    if (shift > BITS) // value < 2^BITS is below half of 2^shift
+        return 0;
+    const Unsigned kept = shift == BITS ? Unsigned{0} : value >> shift;
+    const Unsigned dropped = shift == BITS ? value : value & ((Unsigned{1} << shift) - 1);
+    const Unsigned half = Unsigned{1} << (shift - 1);
+    const bool above = dropped > half || (dropped == half && sticky);
+    const bool tie = dropped == half && !sticky;
+    return kept + ((above || (tie && (kept & 1) != 0)) ? 1 : 0);
+}
+
 // An exact value significand · 2^lsbExponent (plus a non-zero amount below its last bit
 // when sticky is set) rounded once to nearest, ties to even, into a format, with gradual
 // underflow. A normal result has its leading bit at precision − 1 and the unbiased
