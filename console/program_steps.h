@@ -31,9 +31,11 @@ struct EchoSites {
 // One result: its label in the dialogue, its column name in a result table, and the site
 // of its print.
 struct ResultLine {
-    std::string_view label;  // " Qn (mm/d) ="
-    std::string_view column; // "Qn"
+    std::string_view label;    // " Qn (mm/d) ="
+    std::string_view column;   // "Qn"
     Location printAt;
+    std::string_view unit;     // "mm/d"; "1" for a ratio
+    std::string_view longName; // "net radiation as an evaporation equivalent"
 };
 
 // The results of a statement chain, in the order of the program's result lines.

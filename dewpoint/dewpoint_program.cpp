@@ -12,14 +12,14 @@ namespace {
 
 // The result lines in the order printed; computeResults fills the results in this order.
 constexpr std::array<ResultLine, 8> RESULT_LINES = {{
-    {" Qn (mm/d) =", "Qn", AT_PRINT_QN},
-    {" delta/(gamma+delta) =", "delta_ratio", AT_PRINT_DELTA_RATIO},
-    {" gamma/(gamma+delta) =", "gamma_ratio", AT_PRINT_GAMMA_RATIO},
-    {" H2O saturation pressure (mb) =", "es_Ta", AT_PRINT_ES_TA},
-    {" H2O vapor pressure (mb) =", "e", AT_PRINT_E},
-    {" Ea (mm/d) =", "Ea", AT_PRINT_EA},
-    {" E (mm/d) = ", "E", AT_PRINT_E_COMBINED},
-    {" PET (mm/d) = ", "PET", AT_PRINT_PET},
+    {" Qn (mm/d) =", "Qn", AT_PRINT_QN, "mm/d", "net radiation as an evaporation equivalent"},
+    {" delta/(gamma+delta) =", "delta_ratio", AT_PRINT_DELTA_RATIO, "1", "weight of the radiation term, delta/(gamma+delta)"},
+    {" gamma/(gamma+delta) =", "gamma_ratio", AT_PRINT_GAMMA_RATIO, "1", "weight of the aerodynamic term, gamma/(gamma+delta)"},
+    {" H2O saturation pressure (mb) =", "es_Ta", AT_PRINT_ES_TA, "mb", "saturation vapour pressure at the air temperature"},
+    {" H2O vapor pressure (mb) =", "e", AT_PRINT_E, "mb", "vapour pressure of the air"},
+    {" Ea (mm/d) =", "Ea", AT_PRINT_EA, "mm/d", "aerodynamic term"},
+    {" E (mm/d) = ", "E", AT_PRINT_E_COMBINED, "mm/d", "combination evaporation"},
+    {" PET (mm/d) = ", "PET", AT_PRINT_PET, "mm/d", "potential evapotranspiration"},
 }};
 
 bool computeResults(const Observations& in, Results& results) {

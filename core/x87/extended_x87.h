@@ -46,8 +46,9 @@ inline FaultCode classify(std::uint16_t status, OperationKind kind) {
 // Clears the events in the unit and throws the ArithmeticFault of their code.
 [[noreturn]] void signalFault(std::uint16_t status, OperationKind kind);
 
-// On while a faulting statement is evaluated again to find its first fault.
-inline bool checkingEachOperation = false;
+// On while a faulting statement is evaluated again to find its first fault; each thread
+// has its own, since each has its own x87 unit.
+inline thread_local bool checkingEachOperation = false;
 
 inline std::uint16_t statusWord() {
     std::uint16_t status;

@@ -1,0 +1,324 @@
+// The C interface: rows of observations through the programs' statement chains, each row
+// as the dialogue runs one day (the five stores, the echo's checks, the chain, the checks of
+// the result prints), on as many threads as asked.
+#include "penman_pet.h"
+
+#include "cell_numbers.h"
+#include "console.h"
+#include "dewpoint_program.h"
+#include "extended.h"
+#include "program_steps.h"
+#include "statement.h"
+#include "wetbulb_program.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace penman;
+
+const ProgramDescription* description(pet_program program) {
+    switch (program) {
+    case PET_DEWPOINT:
+        return &dewpoint::DEW_POINT_PROGRAM;
+    case PET_WETBULB:
+        return &wetbulb::WET_BULB_PROGRAM;
+    }
+    return nullptr;
+}
+
+struct ObservationFacts {
+    const char* unit;
+    const char* longName;
+};
+constexpr std::array<ObservationFacts, PET_OBSERVATIONS> OBSERVATION_FACTS = {{
+    {"MJ/(m2*d)", "insolation"},
+    {"degC", "air temperature"},
+    {"degC", nullptr}, // the program's humidity observation
+    {"km/d", "wind run at 150 cm"},
+    {"mb", "barometric pressure"},
+}};
+
+// The arithmetic mode of the calling thread for the length of a call, and the caller's own
+// mode and events back afterwards.
+class ArithmeticModeScope {
+public:
+    ArithmeticModeScope() { setArithmeticMode(); }
+    ~ArithmeticModeScope() { restoreArithmeticMode(); }
+    ArithmeticModeScope(const ArithmeticModeScope&) = delete;
+    ArithmeticModeScope& operator=(const ArithmeticModeScope&) = delete;
+};
+
+double observationAt(const pet_column& column, std::size_t row) {
+    const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row) * column.stride;
+    if (column.type == PET_FLOAT32) {
+        float value;
+        std::memcpy(&value, at, sizeof value);
+        return static_cast<double>(value); // exact
+    }
+    double value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+
+pet_outcome outcomeOf(pet_outcome_kind kind) { return {kind, 0, 0, -1}; }
+
+// One day, as the dialogue runs it; the results are written only for a complete day.
+pet_outcome computeDay(const ProgramDescription& program, const pet_column* observations, std::size_t row,
+                       Results& results) {
+    const std::array<Location, PET_OBSERVATIONS> storeAt = {program.storeAt.storeQs, program.storeAt.storeTa,
+                                                            program.storeAt.storeHumidity, program.storeAt.storeVp,
+                                                            program.storeAt.storeP};
+    const std::array<Location, PET_OBSERVATIONS> echoAt = {program.echoAt.printQs, program.echoAt.printTa,
+                                                           program.echoAt.printHumidity, program.echoAt.printVp,
+                                                           program.echoAt.printP};
+    try {
+        Observations in;
+        const std::array<Single*, PET_OBSERVATIONS> slots = {&in.Qs, &in.Ta, &in.humidity, &in.vp, &in.p};
+        for (int k = 0; k < PET_OBSERVATIONS; ++k) {
+            // A double enters Extended exactly, so the store rounds it to Single once, and a
+            // value beyond the Single range (or infinite) is fault 6 there, as when typed.
+            const double value = observationAt(observations[k], row);
+            if (std::isnan(value)) {
+                pet_outcome missing = outcomeOf(PET_MISSING);
+                missing.observation = k;
+                return missing;
+            }
+            *slots[static_cast<std::size_t>(k)] = storeInput(Extended::fromDouble(value), storeAt[static_cast<std::size_t>(k)]);
+        }
+        for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
+            checkPrintable(*slots[k], echoAt[k]);
+        if (!program.computeResults(in, results))
+            return outcomeOf(PET_OUT_OF_RANGE);
+        for (std::size_t i = 0; i < program.resultLines.size(); ++i)
+            checkPrintable(results[i], program.resultLines[i].printAt);
+    } catch (const RuntimeFault& fault) {
+        return {PET_FAULT, fault.code, fault.site, -1};
+    }
+    return outcomeOf(PET_OK);
+}
+
+void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end,
+                 const pet_column* observations, const pet_result_column* results, pet_outcome* outcomes) {
+    const ArithmeticModeScope mode;
+    const std::size_t resultCount = program.resultLines.size();
+    for (std::size_t row = first; row < end; ++row) {
+        Results values;
+        const pet_outcome outcome = computeDay(program, observations, row, values);
+        if (results != nullptr) {
+            for (std::size_t i = 0; i < resultCount; ++i) {
+                if (results[i].data == nullptr)
+                    continue;
+                const float value = outcome.kind == PET_OK ? values[i].toFloat() : NOT_A_NUMBER;
+                char* at = reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
+                std::memcpy(at, &value, sizeof value);
+            }
+        }
+        if (outcomes != nullptr)
+            outcomes[row] = outcome;
+    }
+}
+
+// Fewer rows than this for a thread are not worth its start.
+constexpr std::size_t LEAST_ROWS_A_THREAD = 16384;
+
+int threadCount(int asked, std::size_t rows) {
+    std::size_t count = asked > 0 ? static_cast<std::size_t>(asked) : std::max(1u, std::thread::hardware_concurrency());
+    count = std::min(count, std::max<std::size_t>(1, rows / LEAST_ROWS_A_THREAD));
+    return static_cast<int>(count);
+}
+
+int copyText(const std::string& text, char* out, std::size_t size) {
+    if (out == nullptr || size == 0)
+        return PET_ERROR_ARGUMENT;
+    const std::size_t copied = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), copied);
+    out[copied] = '\0';
+    return copied == text.size() ? static_cast<int>(text.size()) : PET_ERROR_BUFFER;
+}
+
+const char* staticText(std::string_view text) { return text.data(); }
+
+} // namespace
+
+extern "C" {
+
+int pet_compute(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
+                const pet_result_column* results, pet_outcome* outcomes, int threads) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr)
+        return PET_ERROR_PROGRAM;
+    if (observations == nullptr)
+        return PET_ERROR_ARGUMENT;
+    for (int k = 0; k < PET_OBSERVATIONS; ++k) {
+        if (observations[k].data == nullptr && rows > 0)
+            return PET_ERROR_ARGUMENT;
+        if (observations[k].type != PET_FLOAT32 && observations[k].type != PET_FLOAT64)
+            return PET_ERROR_TYPE;
+    }
+    try {
+        const int count = threadCount(threads, rows);
+        if (count <= 1) {
+            computeRows(*described, 0, rows, observations, results, outcomes);
+            return PET_SUCCESS;
+        }
+        std::vector<std::thread> workers;
+        workers.reserve(static_cast<std::size_t>(count));
+        const std::size_t share = rows / static_cast<std::size_t>(count);
+        std::size_t first = 0;
+        for (int t = 0; t < count; ++t) {
+            const std::size_t end = t + 1 == count ? rows : first + share;
+            workers.emplace_back(computeRows, std::cref(*described), first, end, observations, results, outcomes);
+            first = end;
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+        return PET_SUCCESS;
+    } catch (...) {
+        return PET_ERROR_RESOURCES;
+    }
+}
+
+const char* pet_program_name(pet_program program) {
+    const ProgramDescription* described = description(program);
+    return described != nullptr ? described->name : nullptr;
+}
+
+int pet_result_count(pet_program program) {
+    const ProgramDescription* described = description(program);
+    return described != nullptr ? static_cast<int>(described->resultLines.size()) : PET_ERROR_PROGRAM;
+}
+
+namespace {
+const ResultLine* resultLine(pet_program program, int result) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr || result < 0 || static_cast<std::size_t>(result) >= described->resultLines.size())
+        return nullptr;
+    return &described->resultLines[static_cast<std::size_t>(result)];
+}
+} // namespace
+
+// The texts of the descriptions are string literals, so their views end in a NUL.
+const char* pet_result_name(pet_program program, int result) {
+    const ResultLine* line = resultLine(program, result);
+    return line != nullptr ? staticText(line->column) : nullptr;
+}
+const char* pet_result_label(pet_program program, int result) {
+    const ResultLine* line = resultLine(program, result);
+    return line != nullptr ? staticText(line->label) : nullptr;
+}
+const char* pet_result_unit(pet_program program, int result) {
+    const ResultLine* line = resultLine(program, result);
+    return line != nullptr ? staticText(line->unit) : nullptr;
+}
+const char* pet_result_long_name(pet_program program, int result) {
+    const ResultLine* line = resultLine(program, result);
+    return line != nullptr ? staticText(line->longName) : nullptr;
+}
+
+const char* pet_observation_name(pet_program program, int observation) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr || observation < 0 || observation >= PET_OBSERVATIONS)
+        return nullptr;
+    constexpr std::array<const char*, PET_OBSERVATIONS> NAMES = {"Qs", "Ta", nullptr, "vp", "p"};
+    return observation == PET_HUMIDITY ? staticText(described->humidityColumn) : NAMES[static_cast<std::size_t>(observation)];
+}
+
+const char* pet_observation_unit(pet_program program, int observation) {
+    if (description(program) == nullptr || observation < 0 || observation >= PET_OBSERVATIONS)
+        return nullptr;
+    return OBSERVATION_FACTS[static_cast<std::size_t>(observation)].unit;
+}
+
+const char* pet_observation_long_name(pet_program program, int observation) {
+    if (description(program) == nullptr || observation < 0 || observation >= PET_OBSERVATIONS)
+        return nullptr;
+    if (observation == PET_HUMIDITY)
+        return program == PET_DEWPOINT ? "dew point" : "wet-bulb temperature";
+    return OBSERVATION_FACTS[static_cast<std::size_t>(observation)].longName;
+}
+
+int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text, size_t size) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr)
+        return PET_ERROR_PROGRAM;
+    if (outcome == nullptr)
+        return PET_ERROR_ARGUMENT;
+    try {
+        switch (outcome->kind) {
+        case PET_OK:
+            return copyText({}, text, size);
+        case PET_FAULT:
+            return copyText(faultLineText(RuntimeFault{static_cast<FaultCode>(outcome->code), outcome->location}), text,
+                            size);
+        case PET_OUT_OF_RANGE:
+            return copyText(std::string(described->rangeMessage), text, size);
+        case PET_MISSING: {
+            const char* name = pet_observation_name(program, outcome->observation);
+            if (name == nullptr)
+                return PET_ERROR_ARGUMENT;
+            return copyText(std::string(name) + ": missing", text, size);
+        }
+        default:
+            return PET_ERROR_ARGUMENT;
+        }
+    } catch (...) {
+        return PET_ERROR_RESOURCES;
+    }
+}
+
+int pet_number_text(float value, pet_text_form form, char* text, size_t size) {
+    try {
+        if (!std::isfinite(value))
+            return copyText(std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf", text, size);
+        const Single single = Single::fromFloat(value);
+        switch (form) {
+        case PET_TEXT_DIALOGUE:
+            return copyText(numberText(single), text, size);
+        case PET_TEXT_TABLE:
+        case PET_TEXT_SHORTEST: {
+            char room[batch::NUMBER_TEXT_ROOM];
+            const auto numberForm = form == PET_TEXT_TABLE ? batch::NumberForm::Dialogue : batch::NumberForm::Shortest;
+            return copyText(std::string(room, batch::resultText(single, numberForm, room)), text, size);
+        }
+        }
+        return PET_ERROR_ARGUMENT;
+    } catch (...) {
+        return PET_ERROR_RESOURCES;
+    }
+}
+
+const char* pet_version(void) { return PENMAN_VERSION; }
+
+int pet_interface_version(void) { return PET_INTERFACE_VERSION; }
+
+const char* pet_error_text(int error) {
+    switch (error) {
+    case PET_SUCCESS:
+        return "success";
+    case PET_ERROR_PROGRAM:
+        return "not a program of this library";
+    case PET_ERROR_ARGUMENT:
+        return "a missing pointer or an index out of range";
+    case PET_ERROR_TYPE:
+        return "an observation column of an unknown type";
+    case PET_ERROR_RESOURCES:
+        return "a thread could not be started or memory was short";
+    case PET_ERROR_BUFFER:
+        return "the text buffer is too small";
+    default:
+        return "unknown error";
+    }
+}
+
+} // extern "C"

@@ -1,0 +1,161 @@
+/* penman_pet.h: the Penman potential evapotranspiration of one day, for many days at once,
+ * with the digits of the console programs pet_dewpoint and pet_wetbulb.
+ *
+ * The one way into the programs' arithmetic for every other language. Each row is one day:
+ * its five observations are stored as the dialogue stores five typed values, the program's
+ * statement chain runs on them, and the results are the single-precision values the dialogue
+ * prints from; a row that the dialogue would end with an error line or the wet-bulb range
+ * message gets that outcome instead of results.
+ *
+ * No global state: every function may be called from any number of threads at once. Each
+ * call sets the x87 control word it needs (where there is an x87 unit), clears the events a
+ * host left behind, and gives the caller's floating-point environment back before it
+ * returns. No C++ exception leaves any of these functions.
+ */
+#ifndef PENMAN_PET_H
+#define PENMAN_PET_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(_WIN32)
+#if defined(PENMAN_PET_BUILDING)
+#define PET_API __declspec(dllexport)
+#elif defined(PENMAN_PET_STATIC)
+#define PET_API
+#else
+#define PET_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define PET_API __attribute__((visibility("default")))
+#else
+#define PET_API
+#endif
+
+/* The version of this interface; grows by one with every addition. */
+#define PET_INTERFACE_VERSION 1
+
+/* The two programs. */
+typedef enum pet_program {
+    PET_DEWPOINT = 0, /* humidity observed as the dew point Td */
+    PET_WETBULB = 1   /* humidity observed as the wet-bulb temperature Tw */
+} pet_program;
+
+/* The five observations of a row, in the order the dialogue asks them. */
+enum {
+    PET_QS = 0,       /* insolation, MJ/(m2*d) */
+    PET_TA = 1,       /* air temperature, C */
+    PET_HUMIDITY = 2, /* dew point Td or wet-bulb temperature Tw, C */
+    PET_VP = 3,       /* wind run at 150 cm, km/d */
+    PET_P = 4,        /* barometric pressure, mb */
+    PET_OBSERVATIONS = 5
+};
+
+/* The most results a program has (pet_wetbulb's nine; pet_dewpoint has eight). */
+#define PET_MOST_RESULTS 9
+
+/* The element types of an observation column. */
+typedef enum pet_type {
+    PET_FLOAT32 = 0, /* taken as the stored Single exactly */
+    PET_FLOAT64 = 1  /* rounded to the nearest Single once, as a typed value is stored */
+} pet_type;
+
+/* One observation column: element i stands at (const char*)data + i * stride. A stride of 0
+ * gives every row the same value. */
+typedef struct pet_column {
+    const void* data;
+    ptrdiff_t stride; /* in bytes */
+    int32_t type;     /* a pet_type */
+} pet_column;
+
+/* One result column: element i is written at (char*)data + i * stride (a float). data NULL:
+ * the column is not wanted. */
+typedef struct pet_result_column {
+    float* data;
+    ptrdiff_t stride; /* in bytes */
+} pet_result_column;
+
+/* What happened to a row. */
+typedef enum pet_outcome_kind {
+    PET_OK = 0,           /* the results are set */
+    PET_FAULT = 1,        /* the dialogue's error line "Error <code> at pgm-ctr: <location>" */
+    PET_OUT_OF_RANGE = 2, /* pet_wetbulb's "wet bulb temp. out of range" */
+    PET_MISSING = 3       /* an observation is NaN; `observation` says which (the first) */
+} pet_outcome_kind;
+
+/* The outcome of one row. Every result of a row that is not PET_OK is NaN. */
+typedef struct pet_outcome {
+    int32_t kind;        /* a pet_outcome_kind */
+    int32_t code;        /* PET_FAULT: 5, 6 or 11; otherwise 0 */
+    int32_t location;    /* PET_FAULT: the location number of the error line; otherwise 0 */
+    int32_t observation; /* PET_MISSING: PET_QS ... PET_P; otherwise -1 */
+} pet_outcome;
+
+/* Errors of a call (the rows themselves never fail: each has its outcome). */
+enum {
+    PET_SUCCESS = 0,
+    PET_ERROR_PROGRAM = -1,     /* not a pet_program */
+    PET_ERROR_ARGUMENT = -2,    /* a NULL pointer where data is needed, or a bad index */
+    PET_ERROR_TYPE = -3,        /* an observation column's type is not a pet_type */
+    PET_ERROR_RESOURCES = -4,   /* a thread could not be started or memory was short */
+    PET_ERROR_BUFFER = -5       /* a text buffer too small for the text (it holds a prefix) */
+};
+
+/* Computes `rows` days of `program`.
+ *   observations: the five columns PET_QS ... PET_P.
+ *   results: pet_result_count(program) columns in the order of pet_result_name; may be NULL
+ *            (only the outcomes are wanted).
+ *   outcomes: `rows` outcomes, or NULL.
+ *   threads: how many threads share the rows (0: one per processor; 1: only the calling
+ *            thread). Small tables use fewer.
+ * A value beyond the Single range, infinite ones included, is fault 6 at the store of its
+ * column, as typing it is. Returns PET_SUCCESS or a PET_ERROR_ code (then nothing is
+ * written). */
+PET_API int pet_compute(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
+                        const pet_result_column* results, pet_outcome* outcomes, int threads);
+
+/* The program's facts: its name ("pet_dewpoint"), its number of results (8 or 9), each
+ * result's column name as the table mode writes it ("Qn", "delta_ratio", ...), the label of
+ * its dialogue line (" Qn (mm/d) ="), its unit ("mm/d", "mb", "1") and a long name; each
+ * observation's column name ("Qs", "Ta", "Td" or "Tw", "vp", "p"), unit and long name.
+ * NULL (or -1) for a bad program or index. The texts are static. */
+PET_API const char* pet_program_name(pet_program program);
+PET_API int pet_result_count(pet_program program);
+PET_API const char* pet_result_name(pet_program program, int result);
+PET_API const char* pet_result_label(pet_program program, int result);
+PET_API const char* pet_result_unit(pet_program program, int result);
+PET_API const char* pet_result_long_name(pet_program program, int result);
+PET_API const char* pet_observation_name(pet_program program, int observation);
+PET_API const char* pet_observation_unit(pet_program program, int observation);
+PET_API const char* pet_observation_long_name(pet_program program, int observation);
+
+/* The text of an outcome as the table mode writes it in its error column: "" for PET_OK,
+ * "Error 5 at pgm-ctr: 11", "wet bulb temp. out of range", "Ta: missing". Writes at most
+ * `size` bytes including the terminating NUL; returns the text's length, or a PET_ERROR_. */
+PET_API int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text, size_t size);
+
+/* Number texts of a Single. PET_TEXT_DIALOGUE: the dialogue's seven-digit text with its
+ * blanks (" 5.942238 ", "-1.02 "); PET_TEXT_TABLE: the same without the blanks, as the table
+ * mode writes it ("5.942238"); PET_TEXT_SHORTEST: the shortest decimal that reads back to the
+ * same Single ("0.74086636"). A value that is not finite gives "inf", "-inf" or "nan" in every
+ * form. Returns the length, or a PET_ERROR_. The longest text fits PET_TEXT_ROOM bytes. */
+typedef enum pet_text_form { PET_TEXT_DIALOGUE = 0, PET_TEXT_TABLE = 1, PET_TEXT_SHORTEST = 2 } pet_text_form;
+#define PET_TEXT_ROOM 32
+PET_API int pet_number_text(float value, pet_text_form form, char* text, size_t size);
+
+/* The library's version ("1.0.0") and the interface version it implements. */
+PET_API const char* pet_version(void);
+PET_API int pet_interface_version(void);
+
+/* A short text for a PET_ERROR_ code. */
+PET_API const char* pet_error_text(int error);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* PENMAN_PET_H */
