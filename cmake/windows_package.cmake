@@ -1,6 +1,8 @@
 # The Windows build's package: a zip of both programs with the README and the manual pages
 # as text, every text with the Windows line end CR LF. `cpack -G ZIP` in the build folder
 # makes penman-pet-<version>-windows-x86_64.zip, one folder of that name inside.
+include(${CMAKE_CURRENT_LIST_DIR}/windows_resources.cmake)
+
 install(TARGETS pet_dewpoint pet_wetbulb RUNTIME DESTINATION . COMPONENT programs)
 
 # The manual pages as groff renders them for a plain terminal (no bold or underline by
