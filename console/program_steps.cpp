@@ -18,7 +18,7 @@ Single askObservation(std::string_view prompt, Location storeAt) {
 // Where the manual is: a manual page, or in the Windows zip a text file beside the program.
 #ifdef _WIN32
 constexpr const char* MANUAL_BEFORE_NAME = "";
-constexpr const char* MANUAL_AFTER_NAME = ".txt, in the folder\nof the program";
+constexpr const char* MANUAL_AFTER_NAME = ".txt, beside\nthe program";
 #else
 constexpr const char* MANUAL_BEFORE_NAME = "man ";
 constexpr const char* MANUAL_AFTER_NAME = "";
