@@ -136,6 +136,19 @@ TEST_P(DewPointDumbTerminal, ReadsLinesWithoutAnyControlSequence) {
     EXPECT_TRUE(sameTerminalSettings(run.settingsAtStart(), run.terminalSettings()));
 }
 
+// There the terminal's interrupt key Ctrl+C is the break: the run ends silently, status 0.
+TEST_P(DewPointDumbTerminal, CtrlCBreaksTheRun) {
+    PtyOptions options;
+    options.environment = {GetParam().term};
+    PtyProgram run({PROGRAM}, options);
+    ASSERT_TRUE(run.waitForText("Enter insolation"));
+    run.send("20\r");
+    ASSERT_TRUE(run.waitForText("Enter air temperature"));
+    run.send("2\x03");
+    EXPECT_TRUE(exitedWithZero(run.waitForExit())) << run.screen().text();
+    EXPECT_TRUE(sameTerminalSettings(run.settingsAtStart(), run.terminalSettings()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Terms, DewPointDumbTerminal,
                          ::testing::Values(DumbTerminalCase{"dumb", "TERM=dumb"}, DumbTerminalCase{"empty", "TERM="},
                                            DumbTerminalCase{"unset", "TERM"}),
