@@ -1,6 +1,9 @@
-# The Windows build's package: a zip of both programs with the README and the manual pages
-# as text, every text with the Windows line end CR LF. `cpack -G ZIP` in the build folder
+# The Windows build's package: a zip of both programs with the short read-me for Windows
+# users (READ-ME-FIRST.txt), the README and the manual pages as text, every text with the
+# Windows line end CR LF. `cpack -G ZIP` in the build folder
 # makes penman-pet-<version>-windows-x86_64.zip, one folder of that name inside.
+include(${CMAKE_CURRENT_LIST_DIR}/windows_resources.cmake)
+
 install(TARGETS pet_dewpoint pet_wetbulb RUNTIME DESTINATION . COMPONENT programs)
 
 # The manual pages as groff renders them for a plain terminal (no bold or underline by
@@ -10,11 +13,15 @@ if(NOT PENMAN_GROFF)
   message(WARNING "groff not found: the zip gets the manual pages as their groff source")
 endif()
 set(PENMAN_TEXT_FILES "")
-foreach(text IN ITEMS pet_dewpoint.1 pet_wetbulb.1 README.md)
+foreach(text IN ITEMS pet_dewpoint.1 pet_wetbulb.1 READ-ME-FIRST.txt README.md)
   if(text MATCHES "\\.1$")
     set(source ${PROJECT_SOURCE_DIR}/man/${text})
     string(REGEX REPLACE "\\.1$" ".txt" name ${text})
     set(groff "${PENMAN_GROFF}")
+  elseif(text STREQUAL "READ-ME-FIRST.txt")
+    set(source ${PROJECT_SOURCE_DIR}/man/windows-read-me-first.txt)
+    set(name ${text})
+    set(groff "")
   else()
     set(source ${PROJECT_SOURCE_DIR}/${text})
     set(name README.txt)

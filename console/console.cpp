@@ -16,8 +16,8 @@ namespace penman {
 namespace console {
 
 ConsoleState::ConsoleState()
-    : writer(output, streams.outputIsTerminal, streams.unicodeOutput || localeIsUtf8()),
-      decoder(streams.inputIsTerminal ? KeySource::Terminal : KeySource::Stream) {}
+    : writer(output, streams.outputIsTerminal && !streams.dumbTerminal, streams.unicodeOutput || localeIsUtf8()),
+      decoder(streams.inputIsTerminal && !streams.dumbTerminal ? KeySource::Terminal : KeySource::Stream) {}
 
 ConsoleState& consoleState() {
     static ConsoleState state;
@@ -174,7 +174,14 @@ void beginInput(std::optional<std::string_view> prompt, unsigned options) {
     if (!state.writer.terminal())
         state.output.hold();
     setCursorHidden(false);
-    LineEditor editor(state.line, state.layout, state.writer);
+    // A dumb terminal shows the typed line itself, and the new line of its Enter: the
+    // editor's echo goes nowhere, only the layout follows the typing.
+    const bool terminalShowsTyping =
+        state.streams.dumbTerminal && state.streams.inputIsTerminal && state.streams.outputIsTerminal;
+    OutputBuffer unshown{[](std::string_view) { return true; }};
+    ScreenWriter unshownWriter(unshown, false, false);
+    LineEditor editor(state.line, state.layout, terminalShowsTyping ? unshownWriter : state.writer);
+    bool enter = false;
     for (;;) {
         const auto key = waitForKey();
         if (!key) {
@@ -184,8 +191,10 @@ void beginInput(std::optional<std::string_view> prompt, unsigned options) {
                 endProgram();
             break;
         }
-        if (key->kind == KeyKind::Enter)
+        if (key->kind == KeyKind::Enter) {
+            enter = true;
             break;
+        }
         if (key->kind == KeyKind::Break)
             terminal::requestBreak();
         else
@@ -193,7 +202,9 @@ void beginInput(std::optional<std::string_view> prompt, unsigned options) {
     }
     setCursorHidden(true);
     state.output.release();
-    if (!(options & INPUT_KEEP_LINE))
+    if (terminalShowsTyping && enter)
+        state.layout.newLine();
+    else if (!(options & INPUT_KEEP_LINE))
         newLine();
 }
 
@@ -212,12 +223,12 @@ void checkBreak() {
 
 void startProgram() {
     ConsoleState& state = consoleState();
-    terminal::takeTerminal(state.streams.outputIsTerminal);
+    terminal::takeTerminal(state.writer.terminal());
     const int width = state.streams.outputWidth > 0 ? state.streams.outputWidth : DEFAULT_WIDTH;
     int column = 1;
     if (state.streams.startColumn > 0)
         column = state.streams.startColumn;
-    else if (state.streams.inputIsTerminal && state.streams.outputIsTerminal)
+    else if (state.streams.inputIsTerminal && state.writer.terminal())
         column = queryStartColumn();
     state.layout = Layout(width, column);
     setCursorHidden(true);

@@ -37,6 +37,8 @@ std::optional<PositionReport> parsePosition(const std::string& parameters) {
 
 const Key NO_CHARACTER_KEY{KeyKind::Character, 0};
 
+constexpr unsigned char BYTE_ORDER_MARK[] = {0xEF, 0xBB, 0xBF};
+
 } // namespace
 
 std::optional<KeyKind> editingKeyOfCharacter(unsigned char character) {
@@ -75,7 +77,23 @@ void KeyDecoder::ground(unsigned char byte) {
         emitKey({KeyKind::Character, byte});
 }
 
+bool KeyDecoder::takenAsByteOrderMark(unsigned char byte) {
+    if (pastStart_)
+        return false;
+    if (source_ == KeySource::Stream && byte == BYTE_ORDER_MARK[byteOrderMarkSeen_]) {
+        if (++byteOrderMarkSeen_ == sizeof BYTE_ORDER_MARK)
+            pastStart_ = true;
+        return true;
+    }
+    pastStart_ = true;
+    for (std::size_t i = 0; i < byteOrderMarkSeen_; ++i)
+        feed(BYTE_ORDER_MARK[i]);
+    return false;
+}
+
 void KeyDecoder::feed(unsigned char byte) {
+    if (takenAsByteOrderMark(byte))
+        return;
     switch (state_) {
     case State::Ground:
         ground(byte);
@@ -136,6 +154,11 @@ void KeyDecoder::feed(unsigned char byte) {
 }
 
 void KeyDecoder::expire() {
+    if (!pastStart_ && byteOrderMarkSeen_ > 0) {
+        pastStart_ = true; // the input ended within the first bytes of a mark: they were typed
+        for (std::size_t i = 0; i < byteOrderMarkSeen_; ++i)
+            feed(BYTE_ORDER_MARK[i]);
+    }
     const State open = state_;
     state_ = State::Ground;
     if (open == State::Escape)

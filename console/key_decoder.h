@@ -12,8 +12,11 @@
 //   any other ESC sequence (CSI ESC [ … final, SS3 ESC O x, the console's ESC [ [ x, and
 //                          Alt+key ESC x on a terminal) one character 0
 //   every other byte       the character itself, control characters and bytes ≥ 128 included
+// On a stream, a UTF-8 byte-order mark (EF BB BF) as the very first bytes is dropped: editors
+// and shells of Windows (Notepad, PowerShell) begin a text file with one.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -81,6 +84,9 @@ public:
 private:
     enum class State { Ground, Escape, Csi, ConsoleFunction, Ss3 };
     void ground(unsigned char byte);
+    // At the start of a stream: true while `byte` may still belong to a byte-order mark (the
+    // bytes of a mark that broke off are fed on as they are).
+    bool takenAsByteOrderMark(unsigned char byte);
     void emitKey(Key key);
 
     KeySource source_;
@@ -88,6 +94,8 @@ private:
     std::string parameters_;
     bool expectingPosition_ = false;
     bool afterCarriageReturn_ = false;
+    std::size_t byteOrderMarkSeen_ = 0; // bytes of the mark matched so far
+    bool pastStart_ = false;            // no byte-order mark any more
     std::optional<PositionReport> position_;
     std::deque<Key> keys_;
 };

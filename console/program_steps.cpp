@@ -15,6 +15,15 @@ Single askObservation(std::string_view prompt, Location storeAt) {
     return storeInput(readNumberField(), storeAt);
 }
 
+// Where the manual is: a manual page, or in the Windows zip a text file beside the program.
+#ifdef _WIN32
+constexpr const char* MANUAL_BEFORE_NAME = "";
+constexpr const char* MANUAL_AFTER_NAME = ".txt, beside\nthe program";
+#else
+constexpr const char* MANUAL_BEFORE_NAME = "man ";
+constexpr const char* MANUAL_AFTER_NAME = "";
+#endif
+
 // Every line within 80 columns.
 void printUsage(const ProgramDescription& program, std::FILE* stream) {
     const int humidityLength = static_cast<int>(program.humidityColumn.size());
@@ -30,10 +39,10 @@ void printUsage(const ProgramDescription& program, std::FILE* stream) {
                  "  --round-trip  with --csv: each result as the shortest decimal that reads\n"
                  "                back to the same single-precision value\n"
                  "  --help        print this text and exit\n"
-                 "  --version     print the version and exit\n"
-                 "The manual tells the whole dialogue and the table: man %s\n",
-                 program.name, program.name, program.summary, humidityLength, program.humidityColumn.data(),
-                 program.name);
+                 "  --version     print the version and exit\n",
+                 program.name, program.name, program.summary, humidityLength, program.humidityColumn.data());
+    std::fprintf(stream, "The manual tells the whole dialogue and the table: %s%s%s\n", MANUAL_BEFORE_NAME, program.name,
+                 MANUAL_AFTER_NAME);
 }
 
 int usageError(const ProgramDescription& program, const char* argument) {

@@ -30,6 +30,10 @@ struct Streams {
     // The output takes every glyph as UTF-8 whatever the locale (a Windows console, written
     // as UTF-16; the web page's screen).
     bool unicodeOutput = false;
+    // A terminal that takes no control sequence (TERM unset, empty, "dumb" or "emacs": an
+    // editor's shell buffer, some IDE consoles): none is written to it, and when the input is
+    // that terminal its own line editing reads the lines, its settings staying as found.
+    bool dumbTerminal = false;
 };
 
 Streams probeStreams();

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
 #include <poll.h>
@@ -146,6 +148,13 @@ void drainWakePipe() {
     }
 }
 
+// TERM unset, empty, "dumb" or "emacs" (the old name of an editor's shell buffer): a
+// terminal that knows no control sequence, as line editors take it.
+bool termNamesADumbTerminal() {
+    const char* term = std::getenv("TERM");
+    return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0 || std::strcmp(term, "emacs") == 0;
+}
+
 } // namespace
 
 Streams probeStreams() {
@@ -153,6 +162,7 @@ Streams probeStreams() {
     struct winsize size {};
     if (streams.outputIsTerminal && ioctl(OUTPUT, TIOCGWINSZ, &size) == 0)
         streams.outputWidth = size.ws_col;
+    streams.dumbTerminal = (streams.inputIsTerminal || streams.outputIsTerminal) && termNamesADumbTerminal();
     return streams;
 }
 
@@ -160,7 +170,8 @@ void takeTerminal(bool terminalOutput) {
     writeCursorSequences = terminalOutput;
     breakRequested = 0;
     openWakePipe();
-    if (isatty(INPUT) == 1 && tcgetattr(INPUT, &originalSettings) == 0) {
+    // A dumb terminal keeps its own line editing: no raw mode.
+    if (isatty(INPUT) == 1 && !termNamesADumbTerminal() && tcgetattr(INPUT, &originalSettings) == 0) {
         rawSettings = originalSettings;
         rawSettings.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | PARMRK);
         rawSettings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);

@@ -1,10 +1,12 @@
 // pet_dewpoint end to end: the whole transcript of a run, through pipes and on a
 // pseudo-terminal, for the example run, the all-zero run, the faults and the break key.
 #include "program_run.h"
+#include "transcript_text.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,16 @@ TEST_P(DewPointRun, ADewPointOf239BelowCompletes) {
     EXPECT_TRUE(exitedWithZero(result.status));
 }
 
+// Notepad and PowerShell begin a text file with a UTF-8 byte-order mark; piped answers from
+// such a file are the answers, the mark neither typed nor echoed (it used to make Qs 0).
+TEST_P(DewPointRun, AByteOrderMarkBeforePipedAnswersIsSkipped) {
+    if (GetParam())
+        GTEST_SKIP() << "a keyboard types no byte-order mark";
+    const ProgramRun result = run({"\xEF\xBB\xBF" "20", "25", "15", "150", "1000"});
+    EXPECT_EQ(result.transcript, dialogue(PROMPTS, RUNS[0].typed) + RUNS[0].afterDialogue);
+    EXPECT_TRUE(exitedWithZero(result.status));
+}
+
 INSTANTIATE_TEST_SUITE_P(PipeAndTerminal, DewPointRun, ::testing::Values(false, true), pipeOrTerminal);
 
 TEST(DewPointTerminal, TheBreakKeyEndsSilentlyAndGivesTheTerminalBack) {
@@ -96,6 +108,51 @@ TEST(DewPointTerminal, TheBreakKeyEndsSilentlyAndGivesTheTerminalBack) {
     EXPECT_TRUE(run.screen().cursorVisible());
     EXPECT_TRUE(sameTerminalSettings(run.settingsAtStart(), run.terminalSettings()));
 }
+
+// A terminal that takes no control sequence (an editor's shell buffer, some IDE consoles):
+// the program sends none, not even the cursor-position query, and the terminal's own line
+// editing reads the lines (here its erase key, DEL); the screen shows the same dialogue.
+struct DumbTerminalCase {
+    const char* name;
+    std::string term; // an environment entry; "TERM" alone removes the variable (glibc's putenv)
+};
+
+void PrintTo(const DumbTerminalCase& c, std::ostream* os) { *os << c.name; }
+
+class DewPointDumbTerminal : public ::testing::TestWithParam<DumbTerminalCase> {};
+
+TEST_P(DewPointDumbTerminal, ReadsLinesWithoutAnyControlSequence) {
+    PtyOptions options;
+    options.environment = {GetParam().term};
+    PtyProgram run({PROGRAM}, options);
+    const std::vector<std::string> answers = {"21\x7f" "0", "25", "15", "150", "1000"};
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        ASSERT_TRUE(run.waitForText(PROMPTS[i].substr(0, PROMPTS[i].size() - 1))) << run.screen().text();
+        run.send(answers[i] + "\r");
+    }
+    EXPECT_TRUE(exitedWithZero(run.waitForExit())) << run.screen().text();
+    EXPECT_EQ(run.output().find('\x1b'), std::string::npos);
+    EXPECT_EQ(screenText(run.screen().text()), screenText(dialogue(PROMPTS, RUNS[0].typed) + RUNS[0].afterDialogue));
+    EXPECT_TRUE(sameTerminalSettings(run.settingsAtStart(), run.terminalSettings()));
+}
+
+// There the terminal's interrupt key Ctrl+C is the break: the run ends silently, status 0.
+TEST_P(DewPointDumbTerminal, CtrlCBreaksTheRun) {
+    PtyOptions options;
+    options.environment = {GetParam().term};
+    PtyProgram run({PROGRAM}, options);
+    ASSERT_TRUE(run.waitForText("Enter insolation"));
+    run.send("20\r");
+    ASSERT_TRUE(run.waitForText("Enter air temperature"));
+    run.send("2\x03");
+    EXPECT_TRUE(exitedWithZero(run.waitForExit())) << run.screen().text();
+    EXPECT_TRUE(sameTerminalSettings(run.settingsAtStart(), run.terminalSettings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, DewPointDumbTerminal,
+                         ::testing::Values(DumbTerminalCase{"dumb", "TERM=dumb"}, DumbTerminalCase{"empty", "TERM="},
+                                           DumbTerminalCase{"unset", "TERM"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DewPointTerminal, AFaultLeavesTheCursorVisibleBehindTheErrorLine) {
     PtyProgram run({PROGRAM});

@@ -25,6 +25,9 @@ void executeProgram(const std::vector<std::string>& argv, const std::vector<std:
     unsetenv("LANG");
     unsetenv("LC_ALL");
     unsetenv("LC_CTYPE");
+    // The tests' terminals (the pty driver's screen, tmux) take xterm's sequences, whatever
+    // the TERM of the shell that runs the tests, or none at all in CI.
+    setenv("TERM", "xterm", 1);
     for (const auto& entry : environment)
         putenv(strdup(entry.c_str()));
     std::vector<char*> args;
