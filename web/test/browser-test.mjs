@@ -532,7 +532,8 @@ async function phoneCase(browser) {
         await page.send('Page.enable');
         await page.send('Emulation.setDeviceMetricsOverride', { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
         await openPage(page, '#dewpoint');
-        await typeKeys(page, ['1234567890'.repeat(5).slice(0, 46)]); // the prompt's 34 columns and 46 more
+        const prompt = 'Enter insolation, Qs (MJ/(m2*d): ';
+        await typeKeys(page, ['1234567890'.repeat(8).slice(0, 80 - prompt.length)]); // the row full to column 80
         let geometry;
         for (let i = 0; i < 300; ++i) {
             geometry = await page.evaluate(ROW_GEOMETRY);
@@ -540,6 +541,8 @@ async function phoneCase(browser) {
                 break;
             await sleep(10);
         }
+        if (geometry.text.trimEnd().length !== 80)
+            return [`the first row shows ${JSON.stringify(geometry.text)}, not 80 columns`];
         if (geometry.scrollWidth > geometry.width)
             problems.push(`at 360 pixels the page is ${geometry.scrollWidth} pixels wide and pans sideways`);
         if (geometry.left < 0 || geometry.right > geometry.width)
@@ -616,7 +619,7 @@ async function screenshot(page) {
     await openPage(page, '#dewpoint');
     for (const step of typedLines(EXAMPLE))
         await perform(page, step);
-    await sleep(200);
+    await waitForTheEnd(page);
     // The programs' buttons, the screen and the buttons below it.
     const box = await page.evaluate(`(() => {
         const top = document.querySelector('nav').getBoundingClientRect();
