@@ -91,7 +91,8 @@
         clearTimeout(keysHeld);
         keysHeld = null;
     }
-    // Keys with Ctrl or the Meta key stay the browser's (copy, a new tab).
+    // While keys are held back, no key reaches the page's fields or buttons (the handlers
+    // below included); keys with Ctrl or the Meta key stay the browser's (copy, a new tab).
     for (const type of ['keydown', 'keypress', 'keyup']) {
         window.addEventListener(type, (event) => {
             if (keysHeld !== null && !event.ctrlKey && !event.metaKey) {
