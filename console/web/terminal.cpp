@@ -1,9 +1,11 @@
 // The platform layer in a web page: the page's screen is the terminal. It speaks the byte
 // protocol of a terminal, so the key decoder, the line editor and the layout run unchanged:
 // the output is the control sequences of screen_writer.cpp, rendered by the page; the input
-// is the bytes a terminal sends for each key (Enter CR, Backspace DEL, Left ESC [ D, Esc
-// alone, every other character as its code page 437 byte), and the page answers the
-// cursor-position query. Every call goes to the object `Module.pageTerminal` that the page
+// is the bytes a terminal sends for each key (Enter CR, Backspace DEL, Left ESC [ D, every
+// other character as its code page 437 byte), and the page answers the cursor-position
+// query. Only Esc comes as a key of its own: a terminal's lone ESC byte is Esc only once no
+// byte follows within the decoder's time-out (else it begins Alt+key), whereas the page
+// knows the key for certain and delivers it at once, however soon the next key follows. Every call goes to the object `Module.pageTerminal` that the page
 // gives each run (web/page/terminal_session.js).
 //
 // The wait for a key must not block the page. It suspends the program with emscripten's
@@ -32,6 +34,7 @@ constexpr int INPUT_READY = 0;     // keystroke bytes wait
 constexpr int WAIT_TIMED_OUT = 1;  // (waitForInput only) the time-out ran out first
 constexpr int BREAK_REQUESTED = 2; // the break request is set (it comes before any byte)
 constexpr int INPUT_EMPTY = 3;     // (inputState only) nothing yet
+constexpr int ESCAPE_KEY_READY = 4; // the Esc key comes next, before any byte after it
 
 // clang-format off
 EM_JS(int, pageColumns, (), { return Module.pageTerminal.columns; });
@@ -50,6 +53,7 @@ EM_JS(int, pageReadInput, (unsigned char* buffer, int capacity), {
     HEAPU8.set(bytes, buffer);
     return bytes.length;
 });
+EM_JS(void, pageTakeEscapeKey, (), { Module.pageTerminal.takeEscapeKey(); });
 EM_JS(void, pageDiscardInput, (), { Module.pageTerminal.discardInput(); });
 EM_JS(int, pageTakeBreakRequest, (), { return Module.pageTerminal.takeBreakRequest() ? 1 : 0; });
 EM_JS(void, pageRequestBreak, (), { Module.pageTerminal.requestBreak(); });
@@ -97,6 +101,9 @@ ReadResult readInput(unsigned char* buffer, std::size_t capacity, std::optional<
     switch (state) {
     case INPUT_READY:
         return {ReadStatus::Bytes, static_cast<std::size_t>(pageReadInput(buffer, static_cast<int>(capacity)))};
+    case ESCAPE_KEY_READY:
+        pageTakeEscapeKey();
+        return {ReadStatus::Key, 1, Key{KeyKind::Escape}};
     case WAIT_TIMED_OUT:
         return {ReadStatus::TimedOut};
     case BREAK_REQUESTED:

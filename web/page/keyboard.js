@@ -1,14 +1,15 @@
 'use strict';
 // What a key press sends to the program: the bytes a terminal would send for it, or the
-// break, or nothing (null: the key is the browser's, as Ctrl+V and the modifiers are).
+// break, or the Esc key, or nothing (null: the key is the browser's, as Ctrl+V and the
+// modifiers are).
 // Characters are sent as the characters themselves here; the terminal session turns them
 // into their code page 437 bytes.
 const Keyboard = (() => {
     const ESC = '\x1b';
     // The keys that send a control sequence, as xterm sends them. The key decoder reads
-    // Left arrow as Left, Esc alone as Esc, and every other sequence as the character 0.
+    // Left arrow as Left and every other sequence as the character 0.
     const SEQUENCES = {
-        Enter: '\r', Backspace: '\x7f', Escape: ESC, Tab: '\t',
+        Enter: '\r', Backspace: '\x7f', Tab: '\t',
         ArrowLeft: `${ESC}[D`, ArrowRight: `${ESC}[C`, ArrowUp: `${ESC}[A`, ArrowDown: `${ESC}[B`,
         Home: `${ESC}[H`, End: `${ESC}[F`, Insert: `${ESC}[2~`, Delete: `${ESC}[3~`,
         PageUp: `${ESC}[5~`, PageDown: `${ESC}[6~`,
@@ -19,16 +20,17 @@ const Keyboard = (() => {
     // come as text instead).
     const SILENT = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
         'CapsLock', 'NumLock', 'ScrollLock', 'Dead', 'Compose', 'Process', 'Unidentified']);
-    // Ctrl with these gives the control characters 0 and 27 to 31, as on a terminal
-    // (Ctrl+\ is the terminal's quit key, which the programs read as the break).
-    const CONTROL_PUNCTUATION = { '@': 0, ' ': 0, '[': 27, '\\': 28, ']': 29, '^': 30, '_': 31 };
+    // Ctrl with these gives the control characters 0 and 28 to 31, as on a terminal
+    // (Ctrl+\ is the terminal's quit key, which the programs read as the break; Ctrl+[, the
+    // character 27, is Esc).
+    const CONTROL_PUNCTUATION = { '@': 0, ' ': 0, '\\': 28, ']': 29, '^': 30, '_': 31 };
 
     const isCharacter = (key) => [...key].length === 1;
 
     // A key of SEQUENCES with Shift, Alt or Ctrl, as xterm sends it: a sequence gets the
     // modifiers as its parameter (ESC [ 1 ; m D for Ctrl+Left, ESC [ 3 ; m ~, ESC [ 1 ; m P
     // for F1), so that only the plain Left arrow is Left; a single byte (Enter, Backspace,
-    // Esc, Tab) gets ESC before it with Alt, as every Alt+key does.
+    // Tab) gets ESC before it with Alt, as every Alt+key does.
     function modified(sequence, event) {
         const modifiers = 1 + (event.shiftKey ? 1 : 0) + (event.altKey ? 2 : 0) + (event.ctrlKey ? 4 : 0);
         if (sequence.length === 1)
@@ -39,13 +41,20 @@ const Keyboard = (() => {
         return `${ESC}[${number || 1};${modifiers}${final}`;
     }
 
-    // { break: true } | { text: string } | null
+    // { break: true } | { escape: true } | { text: string } | null
+    //
+    // Esc is the one key that goes as a key rather than as its byte: a terminal's lone ESC is
+    // told from the start of Alt+key only by a pause after it, but the page knows the key for
+    // certain, so Esc (with any modifier, and Ctrl+[, the same byte on a terminal) clears the
+    // line at once, however soon the next key follows.
     function keyAction(event) {
         const key = event.key;
         if (key === 'Cancel' || (event.code === 'Pause' && event.ctrlKey))
             return { break: true }; // Ctrl+Break
         if (event.metaKey || event.isComposing || SILENT.has(key))
             return null;
+        if (key === 'Escape' || (key === '[' && event.ctrlKey && !event.altKey))
+            return { escape: true };
         if (event.ctrlKey && !event.altKey) {
             if (!isCharacter(key))
                 return SEQUENCES[key] ? { text: modified(SEQUENCES[key], event) } : null;

@@ -1,14 +1,18 @@
 'use strict';
-// The page: the choice of program, the runs, the keys, the Break and Run again buttons.
-// pet.html#dewpoint and pet.html#wetbulb start that program at once.
+// The page: the choice of program, the runs, the keys, the Break and Run again buttons, the
+// screen's size. pet.html#dewpoint and pet.html#wetbulb start that program at once.
 (() => {
     const PROGRAMS = { dewpoint: { name: 'pet_dewpoint' }, wetbulb: { name: 'pet_wetbulb' } };
+    // For how long after the end of a run keys are held back: a user typing ahead does not
+    // see the end at once, and the next Enter must not start a new run.
+    const KEYS_HELD_AFTER_THE_END_MS = 1000;
     const screen = new Screen(document.getElementById('screen'));
     const keys = document.getElementById('keys');
     const breakButton = document.getElementById('break');
     const runAgainButton = document.getElementById('run-again');
     const status = document.getElementById('status');
     let run = null; // { program, session }
+    let keysHeld = null; // the timer while keys are held back after an end
 
     // The programs' WebAssembly, compiled once from the base64 text in the page.
     let compiled = null;
@@ -22,14 +26,24 @@
 
     function setRunning(running) {
         breakButton.disabled = !running;
-        runAgainButton.disabled = running || !run;
+        runAgainButton.disabled = running || !run || keysHeld !== null;
         screen.allowCursor(running);
+    }
+
+    // The screen before a program is chosen.
+    function showChoiceHint() {
+        const lines = ['', '  Choose a program with its button above:', '',
+            '    pet_dewpoint   the humidity of the air as the dew point',
+            '    pet_wetbulb    the humidity of the air as the wet-bulb temperature', '',
+            '  It starts here at once and asks for the five observations of the day.'];
+        screen.write(new TextEncoder().encode(lines.join('\r\n')));
     }
 
     // A new run on a blank screen; a run still going on is dropped (its wait never ends).
     function start(program) {
         if (run)
             run.session.end();
+        releaseKeys();
         screen.reset();
         const session = new TerminalSession(screen);
         run = { program, session };
@@ -56,15 +70,61 @@
         });
     }
 
-    // The end of a run: the screen stays as it is.
+    // The end of a run: the screen stays as it is. For a second every key is held back
+    // (none is typed, none presses a button); then Run again takes the focus, unless the
+    // user has put it elsewhere meanwhile.
     function ended(session, message) {
         if (run?.session !== session)
             return;
         session.end();
+        keysHeld = setTimeout(() => {
+            releaseKeys();
+            runAgainButton.disabled = false;
+            if (document.activeElement === keys || document.activeElement === document.body || !document.activeElement)
+                runAgainButton.focus();
+        }, KEYS_HELD_AFTER_THE_END_MS);
         setRunning(false);
         status.textContent = message;
-        runAgainButton.focus();
     }
+
+    function releaseKeys() {
+        clearTimeout(keysHeld);
+        keysHeld = null;
+    }
+    // While keys are held back, no key reaches the page's fields or buttons (the handlers
+    // below included); keys with Ctrl or the Meta key stay the browser's (copy, a new tab).
+    for (const type of ['keydown', 'keypress', 'keyup']) {
+        window.addEventListener(type, (event) => {
+            if (keysHeld !== null && !event.ctrlKey && !event.metaKey) {
+                event.preventDefault();
+                event.stopImmediatePropagation();
+            }
+        }, true);
+    }
+
+    // The screen's font: 16 pixels where 80 columns fit, smaller where the window is narrower
+    // (a phone), so that all 80 columns show without panning sideways. The font size changes,
+    // not a scale of the drawn screen, so the text stays sharp at every size. The width of the
+    // font's characters depends on the font the browser found, so it is measured.
+    const LARGEST_FONT_PX = 16;
+    function fitScreenToWidth() {
+        const element = screen.element;
+        const available = document.body.clientWidth;
+        let size = LARGEST_FONT_PX;
+        element.style.fontSize = `${size}px`;
+        if (element.offsetWidth > available) {
+            size = Math.floor((LARGEST_FONT_PX * available / element.offsetWidth) * 4) / 4;
+            element.style.fontSize = `${size}px`;
+            // Glyph widths are rounded at some sizes: step down until it fits.
+            while (element.offsetWidth > available && size > 4) {
+                size -= 0.25;
+                element.style.fontSize = `${size}px`;
+            }
+        }
+    }
+    window.addEventListener('resize', fitScreenToWidth);
+    document.fonts?.ready.then(fitScreenToWidth);
+    fitScreenToWidth();
 
     function choose(program) {
         history.replaceState(null, '', `#${program}`);
@@ -115,6 +175,8 @@
         event.preventDefault();
         if (action.break)
             run.session.requestBreak();
+        else if (action.escape)
+            run.session.typeEscapeKey();
         else
             run.session.typeText(action.text);
     });
@@ -129,6 +191,14 @@
         run?.session.typeText(keys.value);
         keys.value = '';
     });
+    // Copied rows as a terminal copies them: without the blanks that fill each row to 80 columns.
+    document.addEventListener('copy', (event) => {
+        const selection = window.getSelection();
+        if (!selection.rangeCount || !selection.containsNode(screen.element, true))
+            return;
+        event.preventDefault();
+        event.clipboardData.setData('text/plain', String(selection).replace(/ +$/gm, ''));
+    });
     document.addEventListener('paste', (event) => {
         if (!forProgram(event))
             return;
@@ -139,4 +209,6 @@
     const first = programInAddress();
     if (first)
         start(first);
+    else
+        showChoiceHint();
 })();

@@ -1,13 +1,18 @@
 'use strict';
 // One run's terminal: what the program's platform layer (console/web/terminal.cpp) calls as
-// Module.pageTerminal. It keeps the keystroke bytes typed ahead, the break request, and the
-// one wait of a suspended program, and writes the program's output to the screen.
+// Module.pageTerminal. It keeps the keystrokes typed ahead (bytes, and the Esc key as a key of
+// its own), the break request, and the one wait of a suspended program, and writes the
+// program's output to the screen.
 class TerminalSession {
     // The states of the input, as the platform layer reads them.
     static INPUT_READY = 0;
     static WAIT_TIMED_OUT = 1;
     static BREAK_REQUESTED = 2;
     static INPUT_EMPTY = 3;
+    static ESCAPE_KEY_READY = 4; // the Esc key comes next
+
+    // The Esc key in the input queue, among the bytes.
+    static ESCAPE_KEY = -1;
 
     constructor(screen) {
         this.screen = screen;
@@ -31,7 +36,10 @@ class TerminalSession {
     inputState() {
         if (this.breakRequested)
             return TerminalSession.BREAK_REQUESTED;
-        return this.next < this.input.length ? TerminalSession.INPUT_READY : TerminalSession.INPUT_EMPTY;
+        if (this.next === this.input.length)
+            return TerminalSession.INPUT_EMPTY;
+        return this.input[this.next] === TerminalSession.ESCAPE_KEY ? TerminalSession.ESCAPE_KEY_READY
+            : TerminalSession.INPUT_READY;
     }
     waitForInput(timeoutMs) {
         return new Promise((resolve) => {
@@ -43,13 +51,22 @@ class TerminalSession {
         });
     }
     // A read takes bytes from the front without moving the rest, so that a long paste is
-    // read in linear time.
+    // read in linear time; it stops before an Esc key.
     takeInput(capacity) {
-        const bytes = Uint8Array.from(this.input.slice(this.next, this.next + capacity));
-        this.next += bytes.length;
+        let end = this.next;
+        while (end < this.input.length && end - this.next < capacity && this.input[end] !== TerminalSession.ESCAPE_KEY)
+            ++end;
+        const bytes = Uint8Array.from(this.input.slice(this.next, end));
+        this.advance(end);
+        return bytes;
+    }
+    takeEscapeKey() {
+        this.advance(this.next + 1);
+    }
+    advance(next) {
+        this.next = next;
         if (this.next === this.input.length)
             this.discardInput();
-        return bytes;
     }
     discardInput() {
         this.input = [];
@@ -72,6 +89,9 @@ class TerminalSession {
         for (const byte of bytes)
             this.input.push(byte);
         this.wakeWith(this.inputState());
+    }
+    typeEscapeKey() {
+        this.typeBytes([TerminalSession.ESCAPE_KEY]);
     }
     // Characters as their code page 437 bytes (control characters and ASCII as themselves),
     // "?" for one the code page does not have.

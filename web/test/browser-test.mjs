@@ -28,6 +28,7 @@ if (!buildArgument) {
 }
 const BUILD = resolve(buildArgument);
 const screenshotFile = options[0] === '--screenshot' ? resolve(options[1]) : join(BUILD, 'web', 'example-run.png');
+const phoneScreenshotFile = join(BUILD, 'web', 'phone-360.png');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const PAGE = join(BUILD, 'web', 'pet.html');
 const PAGE_URL = pathToFileURL(PAGE).href;
@@ -48,10 +49,13 @@ for (const needed of [PAGE, join(BUILD, 'web', 'native_screens'), join(BUILD, 'p
 const ALT = 1;
 const CTRL = 2;
 const SHIFT = 8;
+// A key with `text` also gives its character, as a real key press does (Enter activates a
+// focused button through it).
 const KEYS = {
-    Enter: { key: 'Enter', code: 'Enter', keyCode: 13, bytes: '\r' },
+    Enter: { key: 'Enter', code: 'Enter', keyCode: 13, text: '\r', bytes: '\r' },
     Backspace: { key: 'Backspace', code: 'Backspace', keyCode: 8, bytes: '\x7f' },
     Escape: { key: 'Escape', code: 'Escape', keyCode: 27, bytes: '\x1b' },
+    'Ctrl+[': { key: '[', code: 'BracketLeft', keyCode: 219, modifiers: CTRL, bytes: '\x1b' },
     ArrowLeft: { key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37, bytes: '\x1b[D' },
     ArrowUp: { key: 'ArrowUp', code: 'ArrowUp', keyCode: 38, bytes: '\x1b[A' },
     // With modifiers, xterm's forms: Left arrow is Left only without them.
@@ -69,11 +73,18 @@ const CP437 = { 'é': 0x82, 'ü': 0x81 };
 
 // Steps of a run: what is typed, and how long the native side waits before its screen is
 // taken: for the next prompt, until the output rests, or for the end of the program.
+// 'none' compares no screen and sends the keys to the native side with the next ones;
+// 'esc-pause' is for a lone Esc: the page types on at once, while the native side waits
+// until its output rests (a terminal tells a lone Esc from Alt+key by the silence after it),
+// and that screen is not compared.
 const type = (text, wait) => ({ type: text, wait });
 const press = (names, wait) => ({ press: names, wait });
 const paste = (text, wait) => ({ paste: text, wait });
 const compose = (text, wait) => ({ compose: text, wait }); // text without key events (a phone, an input method)
 const clickBreak = (wait) => ({ click: 'break', wait });
+// Keys (key names or texts) that the page gets right after the keys before them, and again
+// once the page says that the run has ended; the native program gets none of them.
+const typeOn = (keys, wait) => ({ typeOn: keys, wait });
 
 function terminalBytes(step) {
     if (step.type !== undefined || step.compose !== undefined)
@@ -82,6 +93,8 @@ function terminalBytes(step) {
         return step.press.map((name) => KEYS[name].bytes).join('');
     if (step.paste !== undefined)
         return step.paste.replace(/\r\n?|\n/g, '\r'); // a terminal pastes each line end as one CR
+    if (step.typeOn)
+        return '';
     return KEYS['Ctrl+Break'].bytes; // the Break button
 }
 
@@ -123,6 +136,15 @@ const CASES = [
             compose('-1', 'settle'), press(['Enter'], 'prompt'), ...typedLines(['100', '1010'])]],
     },
     {
+        name: 'Esc with no pause before the next key: Esc then digits, Esc then Enter, Ctrl+[ then digits',
+        program: 'dewpoint',
+        runs: [[type('99', 'none'), press(['Escape'], 'esc-pause'), type('20', 'none'), press(['Enter'], 'prompt'),
+            type('25', 'none'), press(['Enter'], 'prompt'),
+            type('7', 'none'), press(['Escape'], 'esc-pause'), press(['Enter'], 'prompt'),
+            type('1', 'none'), press(['Ctrl+['], 'esc-pause'), type('150', 'none'), press(['Enter'], 'prompt'),
+            ...typedLines(['1000'])]],
+    },
+    {
         name: 'an arrow key and a function key are the character 0; Tab, Ctrl+C and letters beyond ASCII are characters',
         program: 'dewpoint',
         runs: [[type('2', 'none'), press(['ArrowUp'], 'none'), type('5', 'none'), press(['F5', 'Tab', 'Ctrl+C'], 'none'),
@@ -149,6 +171,15 @@ const CASES = [
             typedLines(EXAMPLE)],
     },
     {
+        // The keys typed on reach the page both while the program ends and after it has; the
+        // Enter among them must not press Run again. Enter once the page is ready does.
+        name: 'keys typed on after an early end neither start a new run nor are typed; Enter on Run again later does',
+        program: 'dewpoint',
+        restartWith: 'Enter',
+        runs: [[type('1E39', 'none'), press(['Enter'], 'none'), typeOn(['25', 'Enter', '15', 'Enter', ' ', 'Tab', 'Enter'], 'exit')],
+            typedLines(EXAMPLE)],
+    },
+    {
         name: 'the Break button ends the run; Run again runs the same program',
         program: 'wetbulb',
         runs: [[type('5', 'settle'), clickBreak('exit')], typedLines(['5', '2', '-1', '100', '1010'])],
@@ -169,7 +200,7 @@ function nativeScreens() {
                 pending += terminalBytes(step);
                 if (step.wait === 'none')
                     continue; // sent together with the next keys
-                script += `step ${step.wait} ${hex(pending)}\n`;
+                script += `step ${step.wait === 'esc-pause' ? 'settle' : step.wait} ${hex(pending)}\n`;
                 pending = '';
             }
         }
@@ -200,8 +231,9 @@ const PAGE_STATE = `(() => {
     return { rows, cursor, ended: !document.getElementById('run-again').disabled };
 })()`;
 
-async function pressKey(page, { key, code, keyCode, modifiers = 0 }) {
-    await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key, code, windowsVirtualKeyCode: keyCode, modifiers });
+async function pressKey(page, { key, code, keyCode, modifiers = 0, text }) {
+    const down = text ? { type: 'keyDown', text } : { type: 'rawKeyDown' };
+    await page.send('Input.dispatchKeyEvent', { ...down, key, code, windowsVirtualKeyCode: keyCode, modifiers });
     await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode, modifiers });
 }
 
@@ -219,8 +251,25 @@ async function click(page, id) {
         await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
 }
 
+async function typeKeys(page, keys) {
+    for (const key of keys) {
+        if (key in KEYS)
+            await pressKey(page, KEYS[key]);
+        else
+            for (const character of key)
+                await typeCharacter(page, character);
+    }
+}
+
+const STATUS = "document.getElementById('status').textContent";
+
 async function perform(page, step) {
-    if (step.type !== undefined) {
+    if (step.typeOn) {
+        await typeKeys(page, step.typeOn);
+        for (let i = 0; i < 1000 && !(await page.evaluate(STATUS)).endsWith('has ended.'); ++i)
+            await sleep(10);
+        await typeKeys(page, step.typeOn);
+    } else if (step.type !== undefined) {
         for (const character of step.type)
             await typeCharacter(page, character);
     } else if (step.press) {
@@ -273,7 +322,7 @@ function differences(seen, native, wait) {
 // Waits until the page shows the native screen; the differences still there after the
 // time-out otherwise.
 async function expectScreen(page, native, wait) {
-    const deadline = Date.now() + 3000;
+    const deadline = Date.now() + 6000; // the end is shown a second after it (Run again then works)
     for (;;) {
         const problems = differences(await page.evaluate(PAGE_STATE), native, wait);
         if (problems.length === 0 || Date.now() > deadline)
@@ -310,7 +359,9 @@ async function runCase(page, testCase, native) {
     const problems = [];
     await openPage(page, `#${testCase.program}`, testCase.served);
     for (const [runIndex, steps] of testCase.runs.entries()) {
-        if (runIndex > 0)
+        if (runIndex > 0 && testCase.restartWith)
+            await pressKey(page, KEYS[testCase.restartWith]);
+        else if (runIndex > 0)
             await click(page, 'run-again');
         let checkpoint = 0;
         for (const step of steps) {
@@ -318,6 +369,8 @@ async function runCase(page, testCase, native) {
             if (step.wait === 'none')
                 continue;
             const screen = native[runIndex][checkpoint++];
+            if (step.wait === 'esc-pause')
+                continue;
             if (screen.timedOut) {
                 problems.push(`run ${runIndex + 1}: the native program did not get to "${step.wait}"`);
                 return problems;
@@ -334,14 +387,29 @@ async function runCase(page, testCase, native) {
     return problems;
 }
 
-// The page without a program in its address: nothing runs until a program is chosen; the
-// choice starts it and puts it into the address.
+// How each program's button looks: the chosen one must look unlike the other.
+const BUTTON_LOOKS = `Object.fromEntries([...document.querySelectorAll('nav button')].map((button) => {
+    const style = getComputedStyle(button);
+    return [button.dataset.program, [style.backgroundColor, style.color, style.borderColor, style.fontWeight].join(' ')];
+}))`;
+
+// The page without a program in its address: nothing runs until a program is chosen, and the
+// screen says how to choose one; the choice starts it, marks its button and puts it into the
+// address. The help names every way to end a run and what Tab does.
 async function choiceCase(page) {
     const problems = [];
     await openPage(page, '');
     const idle = await page.evaluate(PAGE_STATE);
-    if (idle.rows.some((row) => row !== '') || idle.cursor)
-        problems.push('without a program in the address, the screen is not blank');
+    const hint = idle.rows.join('\n');
+    if (!/pet_dewpoint/.test(hint) || !/pet_wetbulb/.test(hint) || idle.cursor)
+        problems.push(`without a program in the address, the screen shows ${JSON.stringify(hint.trim())}`);
+    const help = await page.evaluate("document.querySelector('.help').textContent.replace(/\\s+/g, ' ')");
+    for (const needed of ['Ctrl+\\', 'Tab'])
+        if (!help.includes(needed))
+            problems.push(`the help does not name ${needed}: ${JSON.stringify(help)}`);
+    const looksIdle = await page.evaluate(BUTTON_LOOKS);
+    if (looksIdle.dewpoint !== looksIdle.wetbulb)
+        problems.push(`before the choice the buttons differ: ${JSON.stringify(looksIdle)}`);
     await click(page, 'choose-wetbulb');
     await sleep(50);
     const state = await page.evaluate(`({ text: document.getElementById('screen').innerText, hash: location.hash })`);
@@ -349,12 +417,154 @@ async function choiceCase(page) {
         problems.push(`the choice of pet_wetbulb shows ${JSON.stringify(state.text.slice(0, 80))}`);
     if (state.hash !== '#wetbulb')
         problems.push(`the address after the choice ends in ${JSON.stringify(state.hash)}`);
+    const looksChosen = await page.evaluate(BUTTON_LOOKS);
+    if (looksChosen.dewpoint !== looksIdle.dewpoint || looksChosen.wetbulb === looksIdle.wetbulb)
+        problems.push(`pet_wetbulb chosen, the buttons look ${JSON.stringify(looksChosen)} (before ${JSON.stringify(looksIdle)})`);
     // A new address starts its program at once, the run before it dropped.
     await page.send('Page.navigate', { url: `${PAGE_URL}#dewpoint` });
     await sleep(50);
     const status = await page.evaluate("document.getElementById('status').textContent");
     if (status !== 'pet_dewpoint is running.')
         problems.push(`after #dewpoint in the address, the status says ${JSON.stringify(status)}`);
+    const looksAfter = await page.evaluate(BUTTON_LOOKS);
+    if (looksAfter.dewpoint !== looksChosen.wetbulb || looksAfter.wetbulb !== looksIdle.wetbulb)
+        problems.push(`after #dewpoint in the address, the buttons look ${JSON.stringify(looksAfter)}`);
+    return problems;
+}
+
+async function waitForTheEnd(page) {
+    for (let i = 0; i < 1000 && !(await page.evaluate(PAGE_STATE)).ended; ++i)
+        await sleep(10);
+}
+
+// The screen selected whole and copied as the browser copies it: each row without the
+// blanks that fill it to 80 columns.
+async function copyCase(browser, page) {
+    const problems = [];
+    await browser.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+    await openPage(page, '#dewpoint');
+    for (const step of typedLines(EXAMPLE))
+        await perform(page, step);
+    await waitForTheEnd(page);
+    const rows = (await page.evaluate(PAGE_STATE)).rows;
+    const result = await page.send('Runtime.evaluate', {
+        userGesture: true, awaitPromise: true, returnByValue: true, expression: `(async () => {
+            const range = document.createRange();
+            range.selectNodeContents(document.getElementById('screen'));
+            getSelection().removeAllRanges();
+            getSelection().addRange(range);
+            const copied = document.execCommand('copy');
+            getSelection().removeAllRanges();
+            return copied ? await navigator.clipboard.readText() : null;
+        })()` });
+    const text = result.result.value;
+    if (typeof text !== 'string')
+        return [`the copy gave ${JSON.stringify(result.exceptionDetails?.exception?.description ?? text)}`];
+    const lines = text.split('\n');
+    const expected = rows.slice(0, 25);
+    while (lines.length > expected.length && lines.at(-1) === '')
+        lines.pop(); // a line end after the last row
+    if (lines.length !== expected.length)
+        problems.push(`the copy has ${lines.length} lines, the screen 25 rows`);
+    lines.forEach((line, i) => {
+        if (line !== expected[i])
+            problems.push(`copied line ${i + 1}: ${JSON.stringify(line)}, the row shows ${JSON.stringify(expected[i])}`);
+    });
+    return problems.slice(0, 6);
+}
+
+// Where each of the 80 columns of the first row lies in the page (CSS pixels), its text, the
+// page's width and whether anything pans sideways, and the screen's font size.
+const ROW_GEOMETRY = `(() => {
+    const row = document.getElementById('screen').firstElementChild;
+    const range = document.createRange();
+    range.selectNodeContents(row);
+    const box = range.getBoundingClientRect();
+    return { left: box.left, right: box.right, top: box.top, bottom: box.bottom, text: row.textContent,
+        width: document.documentElement.clientWidth, scrollWidth: document.documentElement.scrollWidth,
+        fontSize: parseFloat(getComputedStyle(document.getElementById('screen')).fontSize) };
+})()`;
+
+// The columns of a row whose character is not a blank but whose cell in the screenshot holds
+// no light pixel: a column the reader cannot see. Decoded by the browser itself in a blank
+// page (the page's own policy forbids images).
+async function columnsWithoutInk(browser, png, geometry, scale) {
+    const blank = await browser.newPage();
+    try {
+        return await blank.evaluate(`(async () => {
+            const image = await createImageBitmap(await (await fetch('data:image/png;base64,${png}')).blob());
+            const canvas = new OffscreenCanvas(image.width, image.height);
+            const context = canvas.getContext('2d');
+            context.drawImage(image, 0, 0);
+            const geometry = ${JSON.stringify(geometry)};
+            const scale = ${scale};
+            const cell = (geometry.right - geometry.left) / 80;
+            const missing = [];
+            for (let column = 0; column < 80; ++column) {
+                if (geometry.text[column] === ' ')
+                    continue;
+                const x = Math.round((geometry.left + column * cell) * scale);
+                const y = Math.round(geometry.top * scale);
+                const width = Math.max(1, Math.floor(cell * scale));
+                const height = Math.max(1, Math.floor((geometry.bottom - geometry.top) * scale));
+                const inside = x >= 0 && x + width <= image.width && y + height <= image.height;
+                const pixels = inside ? context.getImageData(x, y, width, height).data : [];
+                let light = 0;
+                for (let i = 0; i < pixels.length; i += 4)
+                    light += Math.max(pixels[i], pixels[i + 1], pixels[i + 2]) > 96 ? 1 : 0;
+                if (light < 3)
+                    missing.push(column + 1);
+            }
+            return missing;
+        })()`);
+    } finally {
+        await blank.send('Page.close').catch(() => {});
+    }
+}
+
+// A phone's 360 pixels: the 80 columns fit the width, as large as it allows, without panning
+// sideways, and each one shows in a screenshot at the phone's three device pixels per pixel.
+// At a desktop's width the screen keeps its 16-pixel font.
+async function phoneCase(browser) {
+    const problems = [];
+    const page = await browser.newPage();
+    try {
+        await page.send('Page.enable');
+        await page.send('Emulation.setDeviceMetricsOverride', { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
+        await openPage(page, '#dewpoint');
+        const prompt = 'Enter insolation, Qs (MJ/(m2*d): ';
+        await typeKeys(page, ['1234567890'.repeat(8).slice(0, 80 - prompt.length)]); // the row full to column 80
+        let geometry;
+        for (let i = 0; i < 300; ++i) {
+            geometry = await page.evaluate(ROW_GEOMETRY);
+            if (geometry.text.trimEnd().length === 80)
+                break;
+            await sleep(10);
+        }
+        if (geometry.text.trimEnd().length !== 80)
+            return [`the first row shows ${JSON.stringify(geometry.text)}, not 80 columns`];
+        if (geometry.scrollWidth > geometry.width)
+            problems.push(`at 360 pixels the page is ${geometry.scrollWidth} pixels wide and pans sideways`);
+        if (geometry.left < 0 || geometry.right > geometry.width)
+            problems.push(`at 360 pixels the 80 columns lie from ${geometry.left} to ${geometry.right} pixels`);
+        if (geometry.right - geometry.left < 0.85 * geometry.width)
+            problems.push(`at 360 pixels the 80 columns take only ${geometry.right - geometry.left} pixels`);
+        const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+        writeFileSync(phoneScreenshotFile, Buffer.from(data, 'base64'));
+        const missing = await columnsWithoutInk(browser, data, geometry, 3);
+        if (missing.length > 0)
+            problems.push(`at 360 pixels the screenshot shows nothing in columns ${missing.join(' ')} of the first row`);
+
+        await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
+        for (let i = 0; i < 300 && geometry.fontSize !== 16; ++i) {
+            await sleep(10);
+            geometry = await page.evaluate(ROW_GEOMETRY);
+        }
+        if (geometry.fontSize !== 16)
+            problems.push(`at 1280 pixels the screen's font is ${geometry.fontSize} pixels, not 16`);
+    } finally {
+        await page.send('Page.close').catch(() => {});
+    }
     return problems;
 }
 
@@ -365,8 +575,7 @@ async function tabAfterTheEndCase(page) {
     await openPage(page, '#dewpoint');
     for (const step of typedLines(EXAMPLE))
         await perform(page, step);
-    for (let i = 0; i < 300 && !(await page.evaluate(PAGE_STATE)).ended; ++i)
-        await sleep(10);
+    await waitForTheEnd(page);
     await click(page, 'screen');
     const focused = () => page.evaluate('document.activeElement?.id ?? null');
     if ((await focused()) !== 'keys')
@@ -410,7 +619,7 @@ async function screenshot(page) {
     await openPage(page, '#dewpoint');
     for (const step of typedLines(EXAMPLE))
         await perform(page, step);
-    await sleep(200);
+    await waitForTheEnd(page);
     // The programs' buttons, the screen and the buttons below it.
     const box = await page.evaluate(`(() => {
         const top = document.querySelector('nav').getBoundingClientRect();
@@ -457,6 +666,9 @@ try {
         report(testCase.name, await runCase(page, testCase, native[index]));
     report('the choice of a program on a page opened without one', await choiceCase(page));
     report('Tab after the end of a run moves the focus on', await tabAfterTheEndCase(page));
+    report('the screen copied: each row without its trailing blanks', await copyCase(browser, page));
+    report('on a phone 360 pixels wide, all 80 columns show without panning; at a desktop\'s width the font stays 16 pixels',
+        await phoneCase(browser));
 
     await screenshot(page);
     const stored = await page.evaluate(`(async () => ({
@@ -479,5 +691,5 @@ try {
     await browser.close();
     server.close();
 }
-console.log(failures === 0 ? `browser test: all ${CASES.length + 3} checks passed` : `browser test: ${failures} FAILED`);
+console.log(failures === 0 ? `browser test: all ${CASES.length + 5} checks passed` : `browser test: ${failures} FAILED`);
 process.exit(failures === 0 ? 0 : 1);
