@@ -108,7 +108,7 @@ compute_program <- function(program, Qs, Ta, humidity, vp, p, threads, humidity_
   if (length(clash))
     stop(sprintf("%s(): the data frame already has the result column%s %s", name,
                  if (length(clash) > 1) "s" else "", paste(clash, collapse = ", ")), call. = FALSE)
-  row.names(results) <- row.names(data)
+  attr(results, "row.names") <- attr(data, "row.names")
   cbind(data, results)
 }
 
