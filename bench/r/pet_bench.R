@@ -61,7 +61,7 @@ best_of_three <- function(run) min(replicate(3, system.time(run())[["elapsed"]])
 report <- function(label, seconds)
   cat(sprintf("%-44s %7.3f s  %10.0f rows/s\n", label, seconds, rows / seconds))
 
-cat(sprintf("%s rows, %d processors, penmanpet %s\n", format(rows, big.mark = ","),
+cat(sprintf("%s rows, %d processors, penmanpet %s\n", format(rows, big.mark = ",", scientific = FALSE),
             parallel::detectCores(), utils::packageVersion("penmanpet")))
 with(days, {
   report("pet_dewpoint, threads = 1", best_of_three(function() pet_dewpoint(Qs, Ta, Td, vp, p, threads = 1)))
