@@ -6,6 +6,8 @@ DEWPOINT <- 0L
 WETBULB <- 1L
 
 OUTCOME_LEVELS <- c("ok", "fault", "out_of_range", "missing")
+# The columns after the results: the error text, the outcome, the code and location of a fault.
+RESULT_TAIL <- c("error", "outcome", "code", "location")
 
 # The facts of a program from the C interface: names, units, long names, version.
 program_facts <- function(program) {
@@ -82,6 +84,10 @@ compute_program <- function(program, Qs, Ta, humidity, vp, p, threads, humidity_
       stop(sprintf("%s(): give either a data frame or the five vectors, not both", name), call. = FALSE)
     data <- Qs
     columns <- data_frame_columns(data, facts)
+    clash <- intersect(names(data), c(facts$results, RESULT_TAIL))
+    if (length(clash))
+      stop(sprintf("%s(): the data frame already has the result column%s %s", name,
+                   if (length(clash) > 1) "s" else "", paste(clash, collapse = ", ")), call. = FALSE)
   } else {
     if (missing(Ta) || humidity_missing || missing(vp) || missing(p))
       stop(sprintf("%s(): needs the five observations %s (or a data frame with these columns)",
@@ -99,15 +105,12 @@ compute_program <- function(program, Qs, Ta, humidity, vp, p, threads, humidity_
   names(results) <- facts$results
   outcome <- answer[[result_count + 1]]
   attributes(outcome) <- list(levels = OUTCOME_LEVELS, class = "factor")
-  results <- c(results, list(error = answer[[result_count + 2]], outcome = outcome,
-                             code = answer[[result_count + 3]], location = answer[[result_count + 4]]))
+  results <- c(results, list(answer[[result_count + 2]], outcome, answer[[result_count + 3]],
+                             answer[[result_count + 4]]))
+  names(results)[result_count + 1:4] <- RESULT_TAIL
   results <- structure(results, class = "data.frame", row.names = .set_row_names(shaped$rows))
   if (is.null(data))
     return(results)
-  clash <- intersect(names(data), names(results))
-  if (length(clash))
-    stop(sprintf("%s(): the data frame already has the result column%s %s", name,
-                 if (length(clash) > 1) "s" else "", paste(clash, collapse = ", ")), call. = FALSE)
   attr(results, "row.names") <- attr(data, "row.names")
   cbind(data, results)
 }
