@@ -9,6 +9,7 @@
 #include <Rinternals.h>
 #include <R_ext/Rdynload.h>
 
+#include <math.h>
 #include <string.h>
 
 #include "penman_pet.h"
@@ -113,6 +114,17 @@ SEXP penmanpet_compute(SEXP program_arg, SEXP observations, SEXP rows_arg, SEXP 
     return answer;
 }
 
+/* The Single nearest to a double, an infinity beyond the Single range (C leaves the plain
+ * conversion of such a value undefined): from halfway between the largest Single and 2^128
+ * on, the nearest is the infinity. */
+static float nearest_single(double value) {
+    if (value >= 0x1.ffffffp+127)
+        return INFINITY;
+    if (value <= -0x1.ffffffp+127)
+        return -INFINITY;
+    return (float)value;
+}
+
 /* .Call("penmanpet_number_text", x, form): the number text of each value, rounded to the nearest
  * Single first; NA for NA and NaN. */
 SEXP penmanpet_number_text(SEXP values, SEXP form_arg) {
@@ -126,7 +138,7 @@ SEXP penmanpet_number_text(SEXP values, SEXP form_arg) {
             continue;
         }
         char text[PET_TEXT_ROOM];
-        const int length = pet_number_text((float)value[i], form, text, sizeof text);
+        const int length = pet_number_text(nearest_single(value[i]), form, text, sizeof text);
         if (length < 0)
             error("penmanpet: a number text failed: %s", pet_error_text(length));
         SET_STRING_ELT(texts, i, mkCharLenCE(text, length, CE_UTF8));

@@ -85,4 +85,7 @@ test_that("pet_number_text gives the three forms and keeps NA, names and dimensi
   expect_identical(pet_number_text(delta_ratio, "shortest"), "0.74086636")
   expect_identical(dim(pet_number_text(matrix(1:4, 2))), c(2L, 2L))
   expect_identical(pet_number_text(c(1e39, -Inf, NaN)), c("inf", "-inf", NA))
+  # The largest Single, and just past halfway from it to 2^128, where the nearest is infinite.
+  expect_identical(pet_number_text(c(3.4028235e38, 3.4028236e38, -3.4028236e38), "table"),
+                   c("3.402823E+38", "inf", "-inf"))
 })
