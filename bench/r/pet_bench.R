@@ -1,0 +1,82 @@
+# The R benchmark: 10^6 days through penmanpet (the programs' own arithmetic, each quantity a
+# Single in 80-bit extended steps), beside the same formulas in vectorised base R arithmetic
+# (doubles throughout, no Single stores: not the same digits), in the same run on the same
+# table. Best of three of each, in seconds of elapsed time.
+#
+#   Rscript bench/r/pet_bench.R [ROWS]      (penmanpet installed, or on R_LIBS)
+library(penmanpet)
+
+args <- commandArgs(trailingOnly = TRUE)
+rows <- if (length(args)) as.numeric(args[1]) else 1e6
+
+set.seed(1)
+Ta <- round(runif(rows, -15, 45), 1)
+days <- data.frame(Qs = round(runif(rows, 0, 35), 2), Ta = Ta, Td = round(Ta - runif(rows, 0, 20), 1),
+                   vp = round(runif(rows, 0, 600)), p = round(runif(rows, 850, 1050), 1))
+days$Tw <- round(days$Td + (days$Ta - days$Td) * runif(rows), 1)
+
+# The dew-point chain in base R, statement by statement in the programs' order and grouping.
+dewpoint_base_r <- function(Qs, Ta, Td, vp, p) {
+  Qn <- Qs * 0.1706 + (Qs * 0.0001256) * (17.8 + Ta)^1.87 + (Qs * 0.0022485) * Qs -
+    (((Qs * 0.000001364) * Qs) * (Ta - 7.2)) * (Ta - 7.2) - 1.02
+  delta_ratio <- 1 / ((p * 0.00066) / (Ta * 0.00815 + 0.8912)^7 + 1)
+  gamma_ratio <- 1 - delta_ratio
+  es_Ta <- (((Ta * 0.00738 + 0.8072)^8 - abs(Ta * 1.8 + 48) * 0.000019) + 0.001316) * 33.8639
+  e <- es_Ta * (((112 - Ta * 0.1) + Td) / (Ta * 0.9 + 112))^8
+  Ea <- (vp * 0.0029 + 0.42) * (es_Ta - e)^0.88
+  E <- Qn * delta_ratio + Ea * gamma_ratio
+  PET <- E * 0.7
+  data.frame(Qn, delta_ratio, gamma_ratio, es_Ta, e, Ea, E, PET)
+}
+
+# The wet-bulb chain in base R: the saturation pressure at both temperatures, the
+# psychrometric formula with the latent heat of the ice or the water range.
+wetbulb_base_r <- function(Qs, Ta, Tw, vp, p) {
+  saturation <- function(T) (((T * 0.00738 + 0.8072)^8 - abs(T * 1.8 + 48) * 0.000019) + 0.001316) * 33.8639
+  Qn <- Qs * 0.1706 + (Qs * 0.0001256) * (17.8 + Ta)^1.87 + (Qs * 0.0022485) * Qs -
+    (((Qs * 0.000001364) * Qs) * (Ta - 7.2)) * (Ta - 7.2) - 1.02
+  delta_ratio <- 1 / ((p * 0.00066) / (Ta * 0.00815 + 0.8912)^7 + 1)
+  gamma_ratio <- 1 - delta_ratio
+  es_Ta <- saturation(Ta)
+  es_Tw <- saturation(Tw)
+  TaK <- 273.16 + Ta
+  TwK <- 273.16 + Tw
+  p_hecto <- p * 0.01
+  es_Tw_hecto <- es_Tw * 0.01
+  ice <- (TwK - 255.38) * (273.16 - TwK) >= 0
+  water <- !ice & (TwK - 273.16) * (338.72 - TwK) >= 0
+  L <- ifelse(ice, 2839683.144 - ((TwK - 255.38) * 212.56384), 2502535.259 - ((TwK - 273.16) * 2385.76424))
+  L[!ice & !water] <- NA
+  psy_term <- (((es_Tw_hecto - p_hecto) * 1619.0073) * (TaK - TwK)) / L
+  e_hecto <- (psy_term + es_Tw_hecto) / (1 - ((psy_term * 0.15577) / p_hecto))
+  e <- e_hecto * 100
+  Ea <- (vp * 0.0029 + 0.42) * (es_Ta - e)^0.88
+  E <- Qn * delta_ratio + Ea * gamma_ratio
+  PET <- E * 0.7
+  data.frame(Qn, delta_ratio, gamma_ratio, es_Ta, es_Tw, e, Ea, E, PET)
+}
+
+best_of_three <- function(run) min(replicate(3, system.time(run())[["elapsed"]]))
+
+report <- function(label, seconds)
+  cat(sprintf("%-44s %7.3f s  %10.0f rows/s\n", label, seconds, rows / seconds))
+
+cat(sprintf("%s rows, %d processors, penmanpet %s\n", format(rows, big.mark = ",", scientific = FALSE),
+            parallel::detectCores(), utils::packageVersion("penmanpet")))
+with(days, {
+  report("pet_dewpoint, threads = 1", best_of_three(function() pet_dewpoint(Qs, Ta, Td, vp, p, threads = 1)))
+  report("pet_dewpoint, threads = 0 (all processors)",
+         best_of_three(function() pet_dewpoint(Qs, Ta, Td, vp, p, threads = 0)))
+  report("dew-point formulas in base R (doubles)", best_of_three(function() dewpoint_base_r(Qs, Ta, Td, vp, p)))
+  report("pet_wetbulb, threads = 1", best_of_three(function() pet_wetbulb(Qs, Ta, Tw, vp, p, threads = 1)))
+  report("pet_wetbulb, threads = 0 (all processors)",
+         best_of_three(function() pet_wetbulb(Qs, Ta, Tw, vp, p, threads = 0)))
+  report("wet-bulb formulas in base R (doubles)", best_of_three(function() wetbulb_base_r(Qs, Ta, Tw, vp, p)))
+
+  # How near the double formulas come to the programs' Single results (not a check: the
+  # programs' digits are the package's; this shows what the shortcut would print).
+  package <- pet_dewpoint(Qs, Ta, Td, vp, p)$PET
+  base <- dewpoint_base_r(Qs, Ta, Td, vp, p)$PET
+  same <- mean(pet_number_text(package, "table") == pet_number_text(base, "table"), na.rm = TRUE)
+  cat(sprintf("dew-point PET printed alike by both: %.1f%% of the rows\n", 100 * same))
+})

@@ -1,0 +1,17 @@
+\name{penmanpet-package}
+\alias{penmanpet-package}
+\alias{penmanpet}
+\docType{package}
+\title{Penman potential evapotranspiration with the digits of pet_dewpoint and pet_wetbulb}
+\description{
+  The Penman combination estimate of one day's potential evapotranspiration for many days
+  at once, through the C interface of the console programs \command{pet_dewpoint} and
+  \command{pet_wetbulb}: \code{\link{pet_dewpoint}} and \code{\link{pet_wetbulb}} on vectors
+  or data frames, \code{\link{pet_number_text}} for the printed digits and
+  \code{\link{pet_columns}} for the units. Every result, error text and location number is
+  the one the programs print for the same five values.
+
+  The option \code{penmanpet.threads} sets the default number of threads (1; 0 for one per
+  processor).
+}
+\keyword{package}

@@ -1,0 +1,4 @@
+library(testthat)
+library(penmanpet)
+
+test_check("penmanpet")
