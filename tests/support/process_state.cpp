@@ -1,8 +1,11 @@
 #include "process_state.h"
 
+#include "deadline.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace penman::testing {
@@ -36,10 +39,29 @@ bool processRunning(pid_t pid) {
     return state != 0 && state != 'Z' && state != 'X';
 }
 
+bool waitForSleep(pid_t pid, std::chrono::milliseconds timeout) {
+    const Deadline deadline(timeout);
+    while (processState(pid) != 'S') {
+        if (deadline.passed() || !processRunning(pid))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+    }
+    return true;
+}
+
 long processorTicks(pid_t pid) {
     // utime and stime are fields 14 and 15 of the whole line, 12 and 13 after the name.
     const auto fields = statFields(pid);
     return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : 0;
+}
+
+long voluntarySwitches(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::string name = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(name, 0) == 0)
+            return std::stol(line.substr(name.size()));
+    return -1;
 }
 
 } // namespace penman::testing

@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 #include "deadline.h"
+#include "process_state.h"
 
 #include <cerrno>
 #include <csignal>
@@ -91,6 +92,7 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, PtyOptions options)
     : answerPositionQuery_(options.answerPositionQuery), screen_(options.columns, options.rows) {
     if (argv.empty())
         throw std::invalid_argument("PtyProgram needs a program");
+    ignoreBrokenPipes();
     struct winsize size {};
     size.ws_col = static_cast<unsigned short>(options.columns);
     size.ws_row = static_cast<unsigned short>(options.rows);
@@ -131,17 +133,47 @@ PtyProgram::~PtyProgram() {
     close(terminalSide_);
 }
 
-void PtyProgram::send(std::string_view keys) {
+bool PtyProgram::send(std::string_view keys, Duration timeout) {
+    const Deadline deadline(timeout);
     while (!keys.empty()) {
         const ssize_t written = write(master_, keys.data(), keys.size());
         if (written > 0) {
             keys.remove_prefix(static_cast<std::size_t>(written));
         } else if (written < 0 && errno != EINTR && errno != EAGAIN) {
-            return;
+            return false;
+        } else if (deadline.passed()) {
+            return false; // the terminal's input queue stays full: nobody reads it
         } else {
             pump(Duration{10}); // let the program read before writing on
         }
     }
+    return true;
+}
+
+bool PtyProgram::readAllAndAsleep() const {
+    int waiting = 0;
+    return ioctl(terminalSide_, FIONREAD, &waiting) == 0 && waiting == 0 && processState(child_) == 'S';
+}
+
+bool PtyProgram::pressLoneEscape(Duration timeout) {
+    const Deadline deadline(timeout);
+    // First the program waits for a key, every earlier one taken.
+    while (!readAllAndAsleep()) {
+        if (deadline.passed())
+            return false;
+        pump(Duration{5});
+    }
+    const long sleepsBefore = voluntarySwitches(child_);
+    if (!send("\x1b", Duration{deadline.remainingMs()}))
+        return false;
+    // Woken by the ESC, it sleeps in the wait for a sequence's next byte (one sleep more),
+    // wakes when that wait runs out and sleeps again waiting for the next key (two more).
+    while (!(readAllAndAsleep() && voluntarySwitches(child_) >= sleepsBefore + 2)) {
+        if (deadline.passed())
+            return false;
+        pump(Duration{5});
+    }
+    return true;
 }
 
 void PtyProgram::sendSignal(int signal) {

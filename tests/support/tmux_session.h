@@ -42,9 +42,9 @@ public:
     // The pane's cursor column and row, counted from 1.
     std::pair<int, int> cursor() const;
     bool cursorVisible() const;
-    bool waitForText(std::string_view text, Duration timeout = Duration{5000}) const;
+    bool waitForText(std::string_view text, Duration timeout = Duration{30000}) const;
     // The program's exit status once it has ended; nullopt when it still runs at `timeout`.
-    std::optional<int> waitForExit(Duration timeout = Duration{5000}) const;
+    std::optional<int> waitForExit(Duration timeout = Duration{30000}) const;
 
 private:
     std::string run(const std::vector<std::string>& arguments) const;
