@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -245,9 +246,35 @@ std::optional<int> PtyProgram::waitForExit(Duration timeout) {
         }
         pump(Duration{std::min(left, 20)});
     }
-    while (pump(Duration{0})) {
-    }
+    readToTheEnd(Duration{std::max(deadline.remainingMs(), 1000)});
     return exitStatus_;
+}
+
+void PtyProgram::readToTheEnd(Duration timeout) {
+    // The kernel hands what the program wrote over to this side of the pty in the background,
+    // so its last output may still be on the way when it has ended. A marker written into the
+    // terminal now comes out behind all of it. (Written through a descriptor of its own that
+    // does not block: a terminal whose output was stopped, by a Ctrl+S typed after the
+    // program ended, takes no marker; then what has come is all there is.)
+    static constexpr std::string_view MARKER = "\x1b[9;9;9z"; // a sequence the grid ignores
+    const std::size_t before = output_.size();
+    const int terminal = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    const bool marked = terminal >= 0 && write(terminal, MARKER.data(), MARKER.size()) ==
+                                             static_cast<ssize_t>(MARKER.size());
+    if (terminal >= 0)
+        close(terminal);
+    if (!marked) {
+        while (pump(Duration{0})) {
+        }
+        return;
+    }
+    // Keys typed before the end may still be echoed by the terminal behind the marker.
+    const Deadline deadline(timeout);
+    std::size_t at = std::string::npos;
+    while ((at = output_.find(MARKER, before)) == std::string::npos && !deadline.passed())
+        pump(Duration{std::min(deadline.remainingMs(), 20)});
+    if (at != std::string::npos)
+        output_.erase(at, MARKER.size());
 }
 
 termios PtyProgram::terminalSettings() const {

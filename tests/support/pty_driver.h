@@ -93,6 +93,8 @@ private:
     bool pump(Duration timeout);
     // Whether the program has read every byte sent to it and sleeps (waits for something).
     bool readAllAndAsleep() const;
+    // Once the program has ended: reads every byte it wrote.
+    void readToTheEnd(Duration timeout);
 
     int master_ = -1;
     int terminalSide_ = -1;

@@ -9,8 +9,9 @@
 //   const auto status = tmux.waitForExit();   // the program's exit status, or nullopt
 //
 // The pane stays as the program left it after it ends (a shell behind it notes the exit
-// status in a file and waits), so its last screen, cursor and exit status can be read. Every
-// wait is bounded; the destructor ends the server.
+// status in a file and waits), so its last screen, cursor and exit status can be read; the
+// exit counts once tmux has drawn all the program's output. Every wait is bounded; the
+// destructor ends the server.
 #pragma once
 
 #include <chrono>
