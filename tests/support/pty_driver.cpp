@@ -158,8 +158,8 @@ bool PtyProgram::readAllAndAsleep() const {
 
 bool PtyProgram::pressLoneEscape(Duration timeout) {
     const Deadline deadline(timeout);
-    // First the program waits for a key, every earlier one taken.
-    while (!readAllAndAsleep()) {
+    const auto waitsForAKey = [&] { return readAllAndAsleep() && waitsWithoutTimeout(child_) != false; };
+    while (!waitsForAKey()) {
         if (deadline.passed())
             return false;
         pump(Duration{5});
@@ -168,8 +168,11 @@ bool PtyProgram::pressLoneEscape(Duration timeout) {
     if (!send("\x1b", Duration{deadline.remainingMs()}))
         return false;
     // Woken by the ESC, it sleeps in the wait for a sequence's next byte (one sleep more),
-    // wakes when that wait runs out and sleeps again waiting for the next key (two more).
-    while (!(readAllAndAsleep() && voluntarySwitches(child_) >= sleepsBefore + 2)) {
+    // wakes when that wait runs out and sleeps again, waiting for the next key with no
+    // time-out (two more). A key sent before may still have been on its way through the
+    // terminal when the sleeps were counted and make one sleep more; where /proc shows the
+    // time-out of the wait for a sequence, that wait does not pass for the end either.
+    while (!(waitsForAKey() && voluntarySwitches(child_) >= sleepsBefore + 2)) {
         if (deadline.passed())
             return false;
         pump(Duration{5});
@@ -253,27 +256,32 @@ std::optional<int> PtyProgram::waitForExit(Duration timeout) {
 void PtyProgram::readToTheEnd(Duration timeout) {
     // The kernel hands what the program wrote over to this side of the pty in the background,
     // so its last output may still be on the way when it has ended. A marker written into the
-    // terminal now comes out behind all of it. (Written through a descriptor of its own that
-    // does not block: a terminal whose output was stopped, by a Ctrl+S typed after the
-    // program ended, takes no marker; then what has come is all there is.)
+    // terminal now comes out behind all of it. Written again while none has come: a Ctrl+C
+    // (or another signal key) typed after the end makes the terminal drop the output on its
+    // way, a marker too. (Written through a descriptor of its own that does not block: a
+    // terminal whose output was stopped by a Ctrl+S takes no marker; then what has come is
+    // all there is.)
     static constexpr std::string_view MARKER = "\x1b[9;9;9z"; // a sequence the grid ignores
     const std::size_t before = output_.size();
-    const int terminal = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK);
-    const bool marked = terminal >= 0 && write(terminal, MARKER.data(), MARKER.size()) ==
-                                             static_cast<ssize_t>(MARKER.size());
-    if (terminal >= 0)
-        close(terminal);
-    if (!marked) {
-        while (pump(Duration{0})) {
-        }
-        return;
-    }
-    // Keys typed before the end may still be echoed by the terminal behind the marker.
+    const auto marked = [&] { return output_.find(MARKER, before) != std::string::npos; };
     const Deadline deadline(timeout);
-    std::size_t at = std::string::npos;
-    while ((at = output_.find(MARKER, before)) == std::string::npos && !deadline.passed())
-        pump(Duration{std::min(deadline.remainingMs(), 20)});
-    if (at != std::string::npos)
+    while (!marked() && !deadline.passed()) {
+        const int terminal = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+        const bool written = terminal >= 0 && write(terminal, MARKER.data(), MARKER.size()) ==
+                                                  static_cast<ssize_t>(MARKER.size());
+        if (terminal >= 0)
+            close(terminal);
+        if (!written) {
+            while (pump(Duration{0})) {
+            }
+            return;
+        }
+        const Deadline again(Duration{50});
+        while (!marked() && !again.passed())
+            pump(Duration{std::min(again.remainingMs(), 10)});
+    }
+    // Keys typed before the end may be echoed by the terminal behind a marker.
+    for (auto at = output_.find(MARKER, before); at != std::string::npos; at = output_.find(MARKER, at))
         output_.erase(at, MARKER.size());
 }
 

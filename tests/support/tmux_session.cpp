@@ -89,6 +89,13 @@ std::pair<int, int> TmuxSession::cursor() const {
 
 bool TmuxSession::cursorVisible() const { return run({"display-message", "-p", "#{cursor_flag}"}) == "1\n"; }
 
+std::string TmuxSession::paneTerminal() const {
+    std::string path = run({"display-message", "-p", "#{pane_tty}"});
+    if (!path.empty() && path.back() == '\n')
+        path.pop_back();
+    return path;
+}
+
 bool TmuxSession::waitForText(std::string_view text, Duration timeout) const {
     const Deadline deadline(timeout);
     for (;;) {

@@ -43,6 +43,8 @@ public:
     // The pane's cursor column and row, counted from 1.
     std::pair<int, int> cursor() const;
     bool cursorVisible() const;
+    // The path of the pane's terminal (/dev/pts/N).
+    std::string paneTerminal() const;
     bool waitForText(std::string_view text, Duration timeout = Duration{30000}) const;
     // The program's exit status once it has ended; nullopt when it still runs at `timeout`.
     std::optional<int> waitForExit(Duration timeout = Duration{30000}) const;
