@@ -6,6 +6,7 @@
 #include "piped_run.h"
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct ProgramUnderTest {
 
 const ProgramUnderTest& dewPointProgram();
 const ProgramUnderTest& wetBulbProgram();
+
+// A failure of a test of one program names it.
+inline void PrintTo(const ProgramUnderTest* program, std::ostream* out) { *out << program->name; }
 
 struct BatchRun {
     std::string out;

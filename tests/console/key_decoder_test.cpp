@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct DecodeCase {
     std::string input;
     std::vector<Key> keys;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; } // a failure names its case
 
 class KeyDecoding : public ::testing::TestWithParam<DecodeCase> {};
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string_view>
 
 namespace penman::console {
@@ -28,6 +29,8 @@ struct EventCase {
     ConsoleKeyEvent event;
     std::optional<Key> expected;
 };
+
+void PrintTo(const EventCase& c, std::ostream* out) { *out << c.name; } // a failure names its case
 
 class ConsoleKeyEvents : public ::testing::TestWithParam<EventCase> {};
 

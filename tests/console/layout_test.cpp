@@ -49,6 +49,13 @@ struct FitCase {
     bool newLineFirst;
 };
 
+// "width_80_column_67_length_14_same_line": the case's test name and its text in a failure.
+std::string nameOf(const FitCase& c) {
+    return "width_" + std::to_string(c.width) + "_column_" + std::to_string(c.column) + "_length_" +
+           std::to_string(c.length) + (c.newLineFirst ? "_new_line" : "_same_line");
+}
+void PrintTo(const FitCase& c, std::ostream* out) { *out << nameOf(c); }
+
 class LayoutFitRule : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(LayoutFitRule, StartsANewLineOnlyForAnItemThatRunsPastWAndFitsOnALine) {
@@ -62,13 +69,21 @@ INSTANTIATE_TEST_SUITE_P(Table, LayoutFitRule,
                                            FitCase{80, 68, 14, true}, FitCase{80, 80, 1, false},
                                            FitCase{80, 80, 2, true}, FitCase{80, 2, 80, true}, // as long as W
                                            FitCase{80, 2, 81, false},                          // longer than W
-                                           FitCase{80, 1, 80, false}, FitCase{20, 10, 12, true}));
+                                           FitCase{80, 1, 80, false}, FitCase{20, 10, 12, true}),
+                         [](const ::testing::TestParamInfo<FitCase>& row) { return nameOf(row.param); });
 
 struct ZoneCase {
     int width;
     int column;
     int blanks; // 0: a new line instead
 };
+
+// "width_80_column_2_13_blanks" or "width_80_column_57_new_line".
+std::string nameOf(const ZoneCase& c) {
+    return "width_" + std::to_string(c.width) + "_column_" + std::to_string(c.column) +
+           (c.blanks == 0 ? "_new_line" : "_" + std::to_string(c.blanks) + "_blanks");
+}
+void PrintTo(const ZoneCase& c, std::ostream* out) { *out << nameOf(c); }
 
 class LayoutZones : public ::testing::TestWithParam<ZoneCase> {};
 
@@ -83,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LayoutZones,
                                            ZoneCase{80, 6, 9}, ZoneCase{80, 56, 1}, // to 57, the last zone
                                            ZoneCase{80, 57, 0},                     // from the last zone on
                                            ZoneCase{80, 70, 0}, ZoneCase{80, 80, 0}, ZoneCase{42, 15, 0},
-                                           ZoneCase{43, 15, 14}, ZoneCase{14, 1, 0}));
+                                           ZoneCase{43, 15, 14}, ZoneCase{14, 1, 0}),
+                         [](const ::testing::TestParamInfo<ZoneCase>& row) { return nameOf(row.param); });
 
 TEST(LayoutZones, AFourteenCharacterItemThenASeparatorPutsTheNextItemAtColumn29) {
     Layout layout(80, 1);

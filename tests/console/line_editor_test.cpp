@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct EditCase {
     std::string transcript; // what the echo leaves in the transcript
     int column;             // the cursor column afterwards
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; } // a failure names its case
 
 // From column 8 of a 10-column screen: the third character fills column 10 and wraps.
 class LineEditing : public ::testing::TestWithParam<EditCase> {};

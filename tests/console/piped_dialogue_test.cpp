@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,8 @@ struct EndOfInputCase {
     std::string input;
     std::string output;
 };
+
+void PrintTo(const EndOfInputCase& c, std::ostream* out) { *out << c.name; } // a failure names its case
 
 class PipedEndOfInput : public ::testing::TestWithParam<EndOfInputCase> {};
 

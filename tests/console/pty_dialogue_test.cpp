@@ -4,16 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace penman::testing {
 namespace {
 
+// A step of ESC alone is Esc pressed by itself: the next keys follow once the program has
+// taken it (sent at once, they would make it a sequence).
+const std::string LONE_ESC = "\x1b";
+
 struct EditCase {
     const char* name;
-    std::vector<std::string> keys; // sent one after another, the screen settling in between
+    std::vector<std::string> keys; // sent one after another
     std::string screen;
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 
 class PtyLineEditing : public ::testing::TestWithParam<EditCase> {};
 
@@ -22,8 +29,11 @@ TEST_P(PtyLineEditing, ShowsTheEditedLineAndReadsItsValue) {
     PtyProgram program(dialogue({"ask=Value", "show", "nl"}));
     ASSERT_TRUE(program.waitForText("Value"));
     for (const auto& keys : c.keys) {
-        program.send(keys);
-        program.settle(std::chrono::milliseconds{200});
+        if (keys == LONE_ESC) {
+            ASSERT_TRUE(program.pressLoneEscape()) << "the program did not take the Esc";
+        } else {
+            ASSERT_TRUE(program.send(keys));
+        }
     }
     EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().text(), c.screen);
@@ -39,9 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "3\r"},
                                "Value3\n 3"},
                       EditCase{"left_arrow_is_backspace", {"45\x1b[D6\r"}, "Value46\n 46"},
-                      EditCase{"escape_clears_the_line", {"987", "\x1b", "5\r"}, "Value5\n 5"},
-                      EditCase{"escape_and_enter_give_0", {"987", "\x1b", "\r"}, "Value\n 0"},
-                      EditCase{"backspace_and_escape_on_an_empty_line", {"\x7f", "\x1b", "2\r"}, "Value2\n 2"},
+                      EditCase{"escape_clears_the_line", {"987", LONE_ESC, "5\r"}, "Value5\n 5"},
+                      EditCase{"escape_and_enter_give_0", {"987", LONE_ESC, "\r"}, "Value\n 0"},
+                      EditCase{"backspace_and_escape_on_an_empty_line", {"\x7f", LONE_ESC, "2\r"}, "Value2\n 2"},
                       EditCase{"other_keys_are_character_0",
                                {"1\x1b[A"
                                 "2\r"},
@@ -123,8 +133,9 @@ TEST(PtyStart, TerminalThatNeverAnswersThePositionQueryDoesNotStallTheStart) {
     options.priorOutput = "$ ";
     options.answerPositionQuery = false;
     PtyProgram program(dialogue({"text=AB", "zone", "ask=V", "show", "nl"}), options);
-    // The console takes column 1: after AB it counts column 3 and writes 12 blanks.
-    ASSERT_TRUE(program.waitForText("V", std::chrono::milliseconds{2000}));
+    // The console takes column 1: after AB it counts column 3 and writes 12 blanks. (It waits
+    // 100 ms for the answer; the bound only has to tell that from waiting for ever.)
+    ASSERT_TRUE(program.waitForText("V"));
     program.send("4\r");
     EXPECT_TRUE(exitedWithZero(program.waitForExit()));
     EXPECT_EQ(program.screen().text(), "$ AB" + std::string(12, ' ') + "V4\n 4");
@@ -141,8 +152,7 @@ TEST(PtyStart, TheAnswerToThePositionQueryIsNeverTypedInput) {
 TEST(PtyStart, CursorIsHiddenExceptWhileALineIsTypedAndShownAtTheEnd) {
     PtyProgram program(dialogue({"text=A", "ask=V", "text=B"}));
     ASSERT_TRUE(program.waitForText("V"));
-    program.settle();
-    EXPECT_TRUE(program.screen().cursorVisible());
+    EXPECT_TRUE(program.waitUntil([](const ScreenGrid& screen) { return screen.cursorVisible(); }));
     EXPECT_NE(program.output().find("\x1b[?25l"), std::string::npos); // hidden before the prompt
     program.send("1\r");
     EXPECT_TRUE(exitedWithZero(program.waitForExit()));
@@ -172,6 +182,8 @@ struct FaultCase {
     std::string keys;
     std::string screen;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class PtyFaultReport : public ::testing::TestWithParam<FaultCase> {};
 

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 
@@ -17,6 +18,8 @@ struct BreakCase {
     const char* name;
     std::function<void(PtyProgram&)> pressBreak;
 };
+
+void PrintTo(const BreakCase& c, std::ostream* out) { *out << c.name; }
 
 class PtyBreak : public ::testing::TestWithParam<BreakCase> {};
 
@@ -63,8 +66,11 @@ class PtyEndingSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(PtyEndingSignal, RestoresTheTerminalThenEndsByTheSignal) {
     PtyProgram program(dialogue({"ask=V"}));
-    ASSERT_TRUE(program.waitForText("V"));
-    program.settle();
+    // At the key wait: the prompt shown, the terminal in raw mode and the cursor shown.
+    ASSERT_TRUE(program.waitUntil([&](const ScreenGrid& screen) {
+        return screen.text() == "V" && screen.cursorVisible() &&
+               !sameTerminalSettings(program.terminalSettings(), program.settingsAtStart());
+    }));
     program.sendSignal(GetParam());
     const auto status = program.waitForExit();
     ASSERT_TRUE(status.has_value());
@@ -74,7 +80,10 @@ TEST_P(PtyEndingSignal, RestoresTheTerminalThenEndsByTheSignal) {
     EXPECT_TRUE(sameTerminalSettings(program.terminalSettings(), program.settingsAtStart()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, PtyEndingSignal, ::testing::Values(SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, PtyEndingSignal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& signal) {
+                             return std::string(signal.param == SIGTERM ? "sigterm" : "sighup");
+                         });
 
 TEST(PtyStop, StopGivesTheTerminalBackAndContinueTakesItAgain) {
     PtyProgram program(dialogue({"ask=V", "show", "nl"}));

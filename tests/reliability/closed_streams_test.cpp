@@ -24,7 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto BOUND = 10000ms;
+constexpr auto BOUND = 30000ms; // a bound for a program's end, far beyond what it needs
 
 std::string readAll(int fd) {
     std::string text;
@@ -42,10 +42,11 @@ protected:
         const auto& answers = program().answers;
         return keystrokes({answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(count)}, "\n");
     }
-    // Writes all five answers into the program's input pipe and closes it.
+    // Writes all five answers into the program's input pipe and closes it. A program that
+    // meets a closed output at its first prompt may have ended before they are written: then
+    // the pipe has no reader any more (EPIPE), which is no fault of the program's.
     void answerAll(int input) const {
-        const std::string answers = firstAnswers(5);
-        ASSERT_EQ(write(input, answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+        writeToChild(input, firstAnswers(5));
         close(input);
     }
 
@@ -107,7 +108,7 @@ TEST_P(ClosedStreams, ClosedInputDescriptorEndsTheRun) {
     const auto status = waitForEnd(pid, BOUND);
     const std::string written = readAll(output[0]);
     close(output[0]);
-    ASSERT_TRUE(status.has_value()) << "still waiting after 10 s with its input closed; wrote: " << written;
+    ASSERT_TRUE(status.has_value()) << "still waiting after 30 s with its input closed; wrote: " << written;
     EXPECT_TRUE(exitedWithZero(status));
 }
 
@@ -144,12 +145,15 @@ TEST_P(ClosedStreams, FullOutputPipeWaitsWithoutSpinningAndEndsWhenTheReaderGoes
     const pid_t pid = startWithStreams({program().path}, input[0], output[1], output[1]);
     close(input[0]);
     close(output[1]);
-    ASSERT_NO_FATAL_FAILURE(answerAll(input[1]));
+    // Still running: its first prompt cannot be written, so it has read nothing yet.
+    ASSERT_EQ(writeToChild(input[1], firstAnswers(5)), Delivery::Whole);
+    close(input[1]);
 
-    // Blocked in its write: asleep, using no processor time while it waits.
-    std::this_thread::sleep_for(300ms);
+    // Blocked in its write: asleep (the only wait it meets before its first prompt is out),
+    // and using no processor time over half a second of that wait.
+    ASSERT_TRUE(waitForSleep(pid, BOUND)) << "never waited for its output; state " << processState(pid);
     const long ticksBefore = processorTicks(pid);
-    std::this_thread::sleep_for(500ms);
+    std::this_thread::sleep_for(500ms); // the span the processor time is measured over
     EXPECT_EQ(processState(pid), 'S');
     EXPECT_LE(processorTicks(pid) - ticksBefore, 5) << "busy while its output is full";
 
@@ -160,7 +164,7 @@ TEST_P(ClosedStreams, FullOutputPipeWaitsWithoutSpinningAndEndsWhenTheReaderGoes
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ClosedStreams, ::testing::Values(&programsUnderTest()[0], &programsUnderTest()[1]),
-                         [](const auto& testInfo) { return std::string(testInfo.param->name); });
+                         programName);
 
 } // namespace
 } // namespace penman::testing

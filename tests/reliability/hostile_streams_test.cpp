@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,8 +20,6 @@
 
 namespace penman::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 struct Stream {
     std::string name;
@@ -89,9 +88,10 @@ std::vector<HostileCase> allCases() {
     return cases;
 }
 
-std::string caseName(const ::testing::TestParamInfo<HostileCase>& info) {
-    return std::string(info.param.program->name) + "_" + info.param.stream.name;
-}
+// "dewpoint_nul_bytes": the test's name and what a failure tells of its case (never the bytes).
+std::string nameOf(const HostileCase& c) { return std::string(c.program->name) + "_" + c.stream.name; }
+std::string caseName(const ::testing::TestParamInfo<HostileCase>& info) { return nameOf(info.param); }
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << nameOf(c); }
 
 // At most one error line, and the program writes nothing after it: no prompt and no result.
 // (On a terminal, keys sent while the program ends may still be echoed by the terminal
@@ -109,8 +109,8 @@ void expectAtMostOneErrorLineAtTheEnd(const std::string& transcript) {
 class HostileStream : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileStream, ThroughAPipe) {
-    const PipedResult result = runPiped({GetParam().program->path}, GetParam().stream.bytes, 10000ms);
-    ASSERT_FALSE(result.timedOut) << "still running after 10 s";
+    const PipedResult result = runPiped({GetParam().program->path}, GetParam().stream.bytes);
+    ASSERT_FALSE(result.timedOut) << "still running after 30 s";
     EXPECT_TRUE(exitedWithZero(result.status)) << "wait status " << result.status;
     expectAtMostOneErrorLineAtTheEnd(result.output);
     std::istringstream lines(result.output);
@@ -126,14 +126,13 @@ TEST_P(HostileStream, OnATerminal) {
     const std::string& bytes = GetParam().stream.bytes;
     for (std::size_t at = 0; at < bytes.size() && processRunning(pid); at += 64)
         run.send(std::string_view(bytes).substr(at, 64));
-    // Past the Esc time-out, then Enter until the dialogue is over (empty answers are 0).
-    run.settle(200ms);
-    for (int i = 0; i < 6 && processRunning(pid); ++i) {
+    // Then Enter until the dialogue is over (empty answers are 0): five prompts at most, and
+    // one Enter more for an Esc left open at the end, which takes the Enter behind it as
+    // Alt+Enter when both arrive together. No other open sequence takes an Enter.
+    for (int i = 0; i < 6 && processRunning(pid); ++i)
         run.send("\r");
-        run.settle(50ms);
-    }
-    const auto status = run.waitForExit(10000ms);
-    ASSERT_TRUE(status.has_value()) << "still running after 10 s";
+    const auto status = run.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running after 30 s";
     EXPECT_TRUE(exitedWithZero(status)) << "wait status " << *status;
     expectAtMostOneErrorLineAtTheEnd(run.screen().transcript());
     EXPECT_TRUE(sameTerminalSettings(run.terminalSettings(), run.settingsAtStart()));

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace penman {
@@ -66,6 +67,8 @@ struct SweepCentre {
     float Tw;
     int outcomes; // how many of the three outcomes the sweep meets
 };
+
+void PrintTo(const SweepCentre& c, std::ostream* out) { *out << c.name; } // a failure names its case
 
 class WetBulbRangeSweep : public ::testing::TestWithParam<SweepCentre> {};
 

@@ -1,7 +1,11 @@
 // What the reliability tests of the real programs share: the two programs with a complete set
-// of answers and the count of error lines in a transcript.
+// of answers (and their names in the tests' names) and the count of error lines in a
+// transcript.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,12 @@ struct ProgramUnderTest {
 };
 
 const std::vector<ProgramUnderTest>& programsUnderTest();
+
+// A test of one program is named by it ("…/dewpoint"), and a failure names it too.
+inline std::string programName(const ::testing::TestParamInfo<const ProgramUnderTest*>& info) {
+    return info.param->name;
+}
+inline void PrintTo(const ProgramUnderTest* program, std::ostream* out) { *out << program->name; }
 
 // The lines of a transcript that begin with "Error".
 int errorLineCount(const std::string& transcript);

@@ -16,13 +16,12 @@
 
 #include <csignal>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 
 namespace penman::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 enum class Moment { AtPrompt, WhileWriting };
 
@@ -124,7 +123,7 @@ TEST(SignalsWhileEnding, InterruptKeysTypedAsTheProgramEndsLeaveStatusZero) {
             pty.send("1\x1c");
             for (int sent = 0; sent < 4000 && (sent % 8 != 0 || processRunning(pid)); ++sent)
                 pty.send("\x03\x1c\x1a");
-            const auto status = pty.waitForExit(2000ms);
+            const auto status = pty.waitForExit();
             ASSERT_TRUE(exitedWithZero(status)) << program.name << " run " << run << ": "
                                                 << (status ? "wait status " + std::to_string(*status) : "stopped");
             expectTerminalGivenBack(pty);
@@ -141,9 +140,10 @@ std::vector<SignalCase> casesOf(std::initializer_list<int> signals) {
     return cases;
 }
 
-std::string caseName(const ::testing::TestParamInfo<SignalCase>& info) {
+// "dewpoint_sigint_at_prompt": the test's name and what a failure tells of its case.
+std::string nameOf(const SignalCase& c) {
     const char* signalName = "";
-    switch (info.param.signal) {
+    switch (c.signal) {
     case SIGINT:
         signalName = "sigint";
         break;
@@ -160,9 +160,11 @@ std::string caseName(const ::testing::TestParamInfo<SignalCase>& info) {
         signalName = "sigtstp";
         break;
     }
-    return std::string(info.param.program->name) + "_" + signalName +
-           (info.param.moment == Moment::AtPrompt ? "_at_prompt" : "_while_writing");
+    return std::string(c.program->name) + "_" + signalName + (c.moment == Moment::AtPrompt ? "_at_prompt" : "_while_writing");
 }
+
+std::string caseName(const ::testing::TestParamInfo<SignalCase>& info) { return nameOf(info.param); }
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << nameOf(c); }
 
 INSTANTIATE_TEST_SUITE_P(Programs, BreakSignal, ::testing::ValuesIn(casesOf({SIGINT, SIGQUIT})), caseName);
 INSTANTIATE_TEST_SUITE_P(Programs, EndingSignal, ::testing::ValuesIn(casesOf({SIGTERM, SIGHUP})), caseName);

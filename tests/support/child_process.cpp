@@ -2,16 +2,38 @@
 
 #include "deadline.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
 namespace penman::testing {
+
+void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+Delivery writeToChild(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (errno == EPIPE) {
+            return Delivery::ReaderGone;
+        } else if (errno == EAGAIN) { // a non-blocking pipe that is full: wait until the child reads
+            struct pollfd writable = {fd, POLLOUT, 0};
+            poll(&writable, 1, -1);
+        } else if (errno != EINTR) {
+            throw std::system_error(errno, std::generic_category(), "write to a child");
+        }
+    }
+    return Delivery::Whole;
+}
 
 void resetSignalsForProgram() {
     sigset_t none;
@@ -40,6 +62,7 @@ void executeProgram(const std::vector<std::string>& argv, const std::vector<std:
 }
 
 pid_t startWithStreams(const std::vector<std::string>& argv, int input, int output, int error) {
+    ignoreBrokenPipes();
     const pid_t child = fork();
     if (child != 0)
         return child;

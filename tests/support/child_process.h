@@ -1,14 +1,35 @@
 // Child processes of the tests: a program started with standard streams of the test's
-// choosing, a bounded wait for its end, and what its wait status says.
+// choosing, bytes written into a child's pipe, a bounded wait for its end, and what its wait
+// status says.
+//
+// A child may end at any moment, also before the test has written what it meant to give it
+// (a program that meets a closed output at its first prompt ends at once). Writing into the
+// pipe of a child that has gone raises SIGPIPE, whose default action would end the test
+// process itself. So every start of a child through this support first makes the test
+// process ignore SIGPIPE for good (ignoreBrokenPipes): such a write fails with EPIPE instead,
+// which writeToChild reports as what it is. The child gets the default action back before it
+// runs its program (resetSignalsForProgram).
 #pragma once
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
 namespace penman::testing {
+
+// Makes this (test) process ignore SIGPIPE from now on. Called by every start of a child
+// below; a test that writes into a pipe of a child it started some other way calls it itself.
+void ignoreBrokenPipes();
+
+enum class Delivery { Whole, ReaderGone };
+
+// Writes all of `bytes` into `fd`, a pipe to a child (blocking or not): Whole once every byte
+// is in, ReaderGone when the child has closed its end or ended (EPIPE) before that. Any other
+// failure throws std::system_error.
+Delivery writeToChild(int fd, std::string_view bytes);
 
 // Unblocks every signal and gives the signals a program may handle their default actions.
 void resetSignalsForProgram();

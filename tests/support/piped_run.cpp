@@ -26,12 +26,10 @@ PipedResult runPiped(const std::vector<std::string>& argv, const std::string& in
     for (const int fd : {toChild[0], fromChild[1], errorFromChild[1]})
         if (fd >= 0)
             close(fd);
+    // Written as far as the pipe takes it while the output is read, so that neither side
+    // waits for the other; a child that ends before taking all its input leaves the rest
+    // unwritten (EPIPE: startWithStreams has made this process ignore SIGPIPE).
     fcntl(toChild[1], F_SETFL, fcntl(toChild[1], F_GETFL) | O_NONBLOCK);
-    // Our own writes to a pipe the child closed must not kill the test.
-    struct sigaction ignore {};
-    struct sigaction previous {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &previous);
 
     PipedResult result;
     // The streams read until the child closes them, and where their bytes go.
@@ -83,7 +81,6 @@ PipedResult runPiped(const std::vector<std::string>& argv, const std::string& in
     if (result.timedOut)
         kill(child, SIGKILL);
     waitpid(child, &result.status, 0);
-    sigaction(SIGPIPE, &previous, nullptr);
     return result;
 }
 

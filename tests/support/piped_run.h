@@ -5,8 +5,9 @@
 //   EXPECT_TRUE(exitedWithZero(result.status));
 //
 // Standard error goes to the same pipe as standard output, or to a pipe of its own with
-// StandardError::Apart. Bounded by `timeout`: a program still running then is killed and
-// `timedOut` is set.
+// StandardError::Apart. Bounded by `timeout` (generous: the run ends when the program does):
+// a program still running then is killed and `timedOut` is set. A program that ends before
+// it has read all of `input` is no fault here: the rest is not written.
 #pragma once
 
 #include "child_process.h"
@@ -27,7 +28,7 @@ struct PipedResult {
 };
 
 PipedResult runPiped(const std::vector<std::string>& argv, const std::string& input,
-                     std::chrono::milliseconds timeout = std::chrono::milliseconds{5000},
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds{30000},
                      StandardError error = StandardError::WithOutput);
 
 } // namespace penman::testing

@@ -1,8 +1,13 @@
 #include "process_state.h"
 
+#include "deadline.h"
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
+#include <thread>
 #include <vector>
 
 namespace penman::testing {
@@ -36,10 +41,52 @@ bool processRunning(pid_t pid) {
     return state != 0 && state != 'Z' && state != 'X';
 }
 
+bool waitForSleep(pid_t pid, std::chrono::milliseconds timeout) {
+    const Deadline deadline(timeout);
+    while (processState(pid) != 'S') {
+        if (deadline.passed() || !processRunning(pid))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+    }
+    return true;
+}
+
 long processorTicks(pid_t pid) {
     // utime and stime are fields 14 and 15 of the whole line, 12 and 13 after the name.
     const auto fields = statFields(pid);
     return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : 0;
+}
+
+std::optional<bool> waitsWithoutTimeout(pid_t pid) {
+    // The system call the process sleeps in and its arguments, in hexadecimal: "7 0x7ffd…
+    // 0x2 0xffffffff …" (poll, two descriptors, no time-out), or "running".
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    std::string first;
+    if (!(file >> first))
+        return std::nullopt;
+    if (first == "running")
+        return false;
+    const long number = std::strtol(first.c_str(), nullptr, 10);
+    std::string arguments[3];
+    if (!(file >> arguments[0] >> arguments[1] >> arguments[2]))
+        return std::nullopt;
+    const unsigned long third = std::strtoul(arguments[2].c_str(), nullptr, 16);
+#ifdef SYS_poll
+    if (number == SYS_poll) // its time-out in milliseconds, an int: -1 for none
+        return static_cast<int>(static_cast<unsigned int>(third)) < 0;
+#endif
+    if (number == SYS_ppoll) // a pointer to its time-out, null for none
+        return third == 0;
+    return std::nullopt;
+}
+
+long voluntarySwitches(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::string name = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(name, 0) == 0)
+            return std::stol(line.substr(name.size()));
+    return -1;
 }
 
 } // namespace penman::testing

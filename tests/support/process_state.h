@@ -1,7 +1,9 @@
-// A look at a running process from outside, through /proc: its state and the processor time
-// it has used.
+// A look at a running process from outside, through /proc: its state, the processor time
+// it has used, how often it has slept and whether its wait has a time-out.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <sys/types.h>
 
 namespace penman::testing {
@@ -10,7 +12,17 @@ namespace penman::testing {
 // yet collected), or 0 when there is no such process.
 char processState(pid_t pid);
 bool processRunning(pid_t pid);
+// Waits until the process sleeps (state S: it waits for input, a time-out or a full pipe);
+// false when it did not within `timeout` or is not there.
+bool waitForSleep(pid_t pid, std::chrono::milliseconds timeout);
 // Processor time (user and system) the process has used so far, in clock ticks.
 long processorTicks(pid_t pid);
+// Whether the process waits for input with no time-out: true while it sleeps in poll or
+// ppoll without one, false while it runs or waits in them with a time-out, nullopt when /proc
+// does not tell (another wait, or the kernel shows no system calls).
+std::optional<bool> waitsWithoutTimeout(pid_t pid);
+// How often the process has gone to sleep so far (its voluntary context switches: each wait
+// for input, a time-out or a full pipe counts one); -1 when there is no such process.
+long voluntarySwitches(pid_t pid);
 
 } // namespace penman::testing

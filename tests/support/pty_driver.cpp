@@ -2,9 +2,11 @@
 
 #include "child_process.h"
 #include "deadline.h"
+#include "process_state.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -91,6 +93,7 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, PtyOptions options)
     : answerPositionQuery_(options.answerPositionQuery), screen_(options.columns, options.rows) {
     if (argv.empty())
         throw std::invalid_argument("PtyProgram needs a program");
+    ignoreBrokenPipes();
     struct winsize size {};
     size.ws_col = static_cast<unsigned short>(options.columns);
     size.ws_row = static_cast<unsigned short>(options.rows);
@@ -131,17 +134,50 @@ PtyProgram::~PtyProgram() {
     close(terminalSide_);
 }
 
-void PtyProgram::send(std::string_view keys) {
+bool PtyProgram::send(std::string_view keys, Duration timeout) {
+    const Deadline deadline(timeout);
     while (!keys.empty()) {
         const ssize_t written = write(master_, keys.data(), keys.size());
         if (written > 0) {
             keys.remove_prefix(static_cast<std::size_t>(written));
         } else if (written < 0 && errno != EINTR && errno != EAGAIN) {
-            return;
+            return false;
+        } else if (deadline.passed()) {
+            return false; // the terminal's input queue stays full: nobody reads it
         } else {
             pump(Duration{10}); // let the program read before writing on
         }
     }
+    return true;
+}
+
+bool PtyProgram::readAllAndAsleep() const {
+    int waiting = 0;
+    return ioctl(terminalSide_, FIONREAD, &waiting) == 0 && waiting == 0 && processState(child_) == 'S';
+}
+
+bool PtyProgram::pressLoneEscape(Duration timeout) {
+    const Deadline deadline(timeout);
+    const auto waitsForAKey = [&] { return readAllAndAsleep() && waitsWithoutTimeout(child_) != false; };
+    while (!waitsForAKey()) {
+        if (deadline.passed())
+            return false;
+        pump(Duration{5});
+    }
+    const long sleepsBefore = voluntarySwitches(child_);
+    if (!send("\x1b", Duration{deadline.remainingMs()}))
+        return false;
+    // Woken by the ESC, it sleeps in the wait for a sequence's next byte (one sleep more),
+    // wakes when that wait runs out and sleeps again, waiting for the next key with no
+    // time-out (two more). A key sent before may still have been on its way through the
+    // terminal when the sleeps were counted and make one sleep more; where /proc shows the
+    // time-out of the wait for a sequence, that wait does not pass for the end either.
+    while (!(waitsForAKey() && voluntarySwitches(child_) >= sleepsBefore + 2)) {
+        if (deadline.passed())
+            return false;
+        pump(Duration{5});
+    }
+    return true;
 }
 
 void PtyProgram::sendSignal(int signal) {
@@ -213,9 +249,40 @@ std::optional<int> PtyProgram::waitForExit(Duration timeout) {
         }
         pump(Duration{std::min(left, 20)});
     }
-    while (pump(Duration{0})) {
-    }
+    readToTheEnd(Duration{std::max(deadline.remainingMs(), 1000)});
     return exitStatus_;
+}
+
+void PtyProgram::readToTheEnd(Duration timeout) {
+    // The kernel hands what the program wrote over to this side of the pty in the background,
+    // so its last output may still be on the way when it has ended. A marker written into the
+    // terminal now comes out behind all of it. Written again while none has come: a Ctrl+C
+    // (or another signal key) typed after the end makes the terminal drop the output on its
+    // way, a marker too. (Written through a descriptor of its own that does not block: a
+    // terminal whose output was stopped by a Ctrl+S takes no marker; then what has come is
+    // all there is.)
+    static constexpr std::string_view MARKER = "\x1b[9;9;9z"; // a sequence the grid ignores
+    const std::size_t before = output_.size();
+    const auto marked = [&] { return output_.find(MARKER, before) != std::string::npos; };
+    const Deadline deadline(timeout);
+    while (!marked() && !deadline.passed()) {
+        const int terminal = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+        const bool written = terminal >= 0 && write(terminal, MARKER.data(), MARKER.size()) ==
+                                                  static_cast<ssize_t>(MARKER.size());
+        if (terminal >= 0)
+            close(terminal);
+        if (!written) {
+            while (pump(Duration{0})) {
+            }
+            return;
+        }
+        const Deadline again(Duration{50});
+        while (!marked() && !again.passed())
+            pump(Duration{std::min(again.remainingMs(), 10)});
+    }
+    // Keys typed before the end may be echoed by the terminal behind a marker.
+    for (auto at = output_.find(MARKER, before); at != std::string::npos; at = output_.find(MARKER, at))
+        output_.erase(at, MARKER.size());
 }
 
 termios PtyProgram::terminalSettings() const {

@@ -16,7 +16,9 @@
 // position, unless told not to, as a terminal that never answers.
 //
 // Every wait is bounded: a time-out returns false (or nullopt) instead of blocking, and the
-// destructor kills a child that is still running. The driver keeps the pty's terminal side
+// destructor kills a child that is still running. The bounds are generous (30 s by default),
+// far beyond what a program needs on a machine ten times slower and loaded: a wait ends at
+// the event it waits for, so a bound costs time only when the test fails anyway. The driver keeps the pty's terminal side
 // open, so terminalSettings() reads the settings the program left behind even after it ended.
 #pragma once
 
@@ -49,22 +51,30 @@ struct PtyOptions {
 class PtyProgram {
 public:
     using Duration = std::chrono::milliseconds;
-    static constexpr Duration DEFAULT_TIMEOUT{5000};
+    static constexpr Duration DEFAULT_TIMEOUT{30000};
 
     PtyProgram(const std::vector<std::string>& argv, PtyOptions options = {});
     ~PtyProgram();
     PtyProgram(const PtyProgram&) = delete;
     PtyProgram& operator=(const PtyProgram&) = delete;
 
-    // Writes keystroke bytes to the terminal.
-    void send(std::string_view keys);
+    // Writes keystroke bytes to the terminal; false when not all of them could be written
+    // within `timeout` (the program reads no more: it has ended, or it hangs).
+    bool send(std::string_view keys, Duration timeout = DEFAULT_TIMEOUT);
+    // Presses Esc alone. A terminal's Esc is known only by the silence after it, so this
+    // waits until the program has taken the key: it has read the ESC, its wait for a byte
+    // that would make it a sequence has run out, and it waits for the next key again (it
+    // read every key sent before, slept, woke at its time-out and slept again). Only then may
+    // the next key follow. False when that did not happen within `timeout`.
+    bool pressLoneEscape(Duration timeout = DEFAULT_TIMEOUT);
     void sendSignal(int signal);
 
     // Reads output until `condition` holds for the screen; false if it did not within `timeout`.
     bool waitUntil(const std::function<bool(const ScreenGrid&)>& condition, Duration timeout = DEFAULT_TIMEOUT);
     // Reads output until `text` appears in the screen's text().
     bool waitForText(std::string_view text, Duration timeout = DEFAULT_TIMEOUT);
-    // Reads output until none has come for `quiet` (bounded by `timeout`).
+    // Reads output until none has come for `quiet` (bounded by `timeout`). A pause, not the
+    // wait for an event: the tests wait for what they expect to see (waitUntil) instead.
     void settle(Duration quiet = Duration{150}, Duration timeout = DEFAULT_TIMEOUT);
     // Waits for the program to end and reads the rest of its output. The wait status, or
     // nullopt when it was still running after `timeout` (it is then killed).
@@ -81,6 +91,10 @@ public:
 private:
     // Reads what is there within `timeout`; false when nothing came.
     bool pump(Duration timeout);
+    // Whether the program has read every byte sent to it and sleeps (waits for something).
+    bool readAllAndAsleep() const;
+    // Once the program has ended: reads every byte it wrote.
+    void readToTheEnd(Duration timeout);
 
     int master_ = -1;
     int terminalSide_ = -1;

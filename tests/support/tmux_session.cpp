@@ -15,6 +15,8 @@ namespace penman::testing {
 
 namespace {
 
+constexpr std::string_view END_TITLE = "penman-program-ended";
+
 // Runs tmux with these arguments (no shell in between) and returns what it printed.
 std::string runTmux(const std::vector<std::string>& arguments, int* exitStatus = nullptr) {
     std::vector<std::string> argv{"tmux"};
@@ -48,7 +50,10 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, int columns, int 
     std::string command = "env -u LANG -u LC_ALL -u LC_CTYPE";
     for (const auto& word : argv)
         command += " " + quotedForShell(word);
-    command += "; echo $? > " + quotedForShell(statusFile_) + "; exec sleep 600";
+    // Behind the program's output, the pane's title is set to a marker: tmux reads the pane's
+    // output in the background, so the status file alone does not tell that it has drawn all of it.
+    command += "; status=$?; printf '\\033]2;%s\\033\\\\' " + std::string(END_TITLE) + "; echo $status > " +
+               quotedForShell(statusFile_) + "; exec sleep 600";
     int status = -1;
     runTmux({"-L", socket_, "-f", configFile_, "new-session", "-d", "-x", std::to_string(columns), "-y",
              std::to_string(rows), command},
@@ -84,6 +89,13 @@ std::pair<int, int> TmuxSession::cursor() const {
 
 bool TmuxSession::cursorVisible() const { return run({"display-message", "-p", "#{cursor_flag}"}) == "1\n"; }
 
+std::string TmuxSession::paneTerminal() const {
+    std::string path = run({"display-message", "-p", "#{pane_tty}"});
+    if (!path.empty() && path.back() == '\n')
+        path.pop_back();
+    return path;
+}
+
 bool TmuxSession::waitForText(std::string_view text, Duration timeout) const {
     const Deadline deadline(timeout);
     for (;;) {
@@ -101,7 +113,9 @@ std::optional<int> TmuxSession::waitForExit(Duration timeout) const {
     for (;;) {
         std::ifstream file(statusFile_);
         std::string line;
-        if (std::getline(file, line) && !file.eof()) // the whole line, its newline included
+        // The whole line, its newline included, and the pane drawn to the end of the output.
+        if (std::getline(file, line) && !file.eof() && run({"display-message", "-p", "#{pane_title}"}) ==
+                                                           std::string(END_TITLE) + "\n")
             return std::stoi(line);
         if (deadline.passed())
             return std::nullopt;

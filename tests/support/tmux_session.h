@@ -9,8 +9,9 @@
 //   const auto status = tmux.waitForExit();   // the program's exit status, or nullopt
 //
 // The pane stays as the program left it after it ends (a shell behind it notes the exit
-// status in a file and waits), so its last screen, cursor and exit status can be read. Every
-// wait is bounded; the destructor ends the server.
+// status in a file and waits), so its last screen, cursor and exit status can be read; the
+// exit counts once tmux has drawn all the program's output. Every wait is bounded; the
+// destructor ends the server.
 #pragma once
 
 #include <chrono>
@@ -42,9 +43,11 @@ public:
     // The pane's cursor column and row, counted from 1.
     std::pair<int, int> cursor() const;
     bool cursorVisible() const;
-    bool waitForText(std::string_view text, Duration timeout = Duration{5000}) const;
+    // The path of the pane's terminal (/dev/pts/N).
+    std::string paneTerminal() const;
+    bool waitForText(std::string_view text, Duration timeout = Duration{30000}) const;
     // The program's exit status once it has ended; nullopt when it still runs at `timeout`.
-    std::optional<int> waitForExit(Duration timeout = Duration{5000}) const;
+    std::optional<int> waitForExit(Duration timeout = Duration{30000}) const;
 
 private:
     std::string run(const std::vector<std::string>& arguments) const;

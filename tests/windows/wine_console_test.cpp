@@ -4,15 +4,18 @@
 // code page 437 glyphs of typed characters, and the terminal usable after the program. (Esc
 // is left to the key-event tests: Wine's console takes an ESC from the terminal as the Alt
 // prefix of the next key.) Skipped where Wine or tmux is missing.
+#include "deadline.h"
 #include "tmux_session.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -25,7 +28,9 @@ const std::string WINDOWS_PROGRAM = PET_DEWPOINT_EXE;
 const std::string WINE = WINE64_PATH;
 const std::string EVENT_HELPER = CONSOLE_EVENT_HELPER_EXE;
 constexpr int ROWS = 50;
-constexpr auto WINE_START = std::chrono::milliseconds{20000};
+// The bound of every wait: Wine's start, and each key's echo, take far less even on a slow,
+// loaded machine; a wait ends as soon as what it waits for is there.
+constexpr auto WINE_START = std::chrono::milliseconds{60000};
 
 const std::vector<std::string> PROMPTS = {"Enter insolation", "Enter air temperature", "Enter dew point",
                                           "Enter wind at 150 cm", "Enter barometric pressure"};
@@ -40,13 +45,28 @@ struct Screen {
     std::optional<int> status;
 };
 
+// What the pane shows: its rows and the cursor.
+std::pair<std::vector<std::string>, std::pair<int, int>> paneView(const TmuxSession& tmux) {
+    return {tmux.capture(), tmux.cursor()};
+}
+
+// Types each step once the program has shown the one before: every step here changes the
+// pane (a character, its removal, the cursor moving back, the next prompt).
 void type(TmuxSession& tmux, const Answer& answer) {
     for (const std::string& step : answer) {
+        const auto before = paneView(tmux);
         if (step.size() > 2 && step.front() == '{' && step.back() == '}')
             tmux.sendKey(step.substr(1, step.size() - 2));
         else
             tmux.sendLiteral(step);
-        std::this_thread::sleep_for(std::chrono::milliseconds{30});
+        const Deadline deadline(WINE_START);
+        while (paneView(tmux) == before) {
+            if (deadline.passed()) {
+                ADD_FAILURE() << "the pane did not change after " << step;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds{10});
+        }
     }
 }
 
@@ -200,14 +220,36 @@ TEST_F(WineConsole, AnErrorLineEndGivesTheConsoleBack) {
               (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): 1E39", "", "Error 6 at pgm-ctr: 1"}));
 }
 
+// Whether the terminal at `path` is in the line mode a shell reads in: lines, echoed.
+bool inLineMode(const std::string& path) {
+    const int terminal = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    termios settings{};
+    const bool read = terminal >= 0 && tcgetattr(terminal, &settings) == 0;
+    if (terminal >= 0)
+        close(terminal);
+    return read && (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO);
+}
+
 TEST_F(WineConsole, TheTerminalIsUsableAfterTheProgram) {
     // After the program a shell reads a line: the terminal echoes it again, line by line.
-    TmuxSession tmux({"sh", "-c", "\"$0\" \"$1\"; read -r line; echo \"read:$line\"", WINE, WINDOWS_PROGRAM}, 80, 24);
+    // The shell marks that the program has ended before it reads.
+    const std::string ended = triggerFile() + "-ended";
+    std::remove(ended.c_str());
+    TmuxSession tmux({"sh", "-c", "\"$0\" \"$1\"; : > \"$2\"; read -r line; echo \"read:$line\"", WINE,
+                      WINDOWS_PROGRAM, ended},
+                     80, 24);
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(tmux.waitForText(PROMPTS[0], WINE_START));
     type(tmux, {"1E39", "{Enter}"});
     ASSERT_TRUE(tmux.waitForText("Error 6 at pgm-ctr: 1", WINE_START));
-    std::this_thread::sleep_for(std::chrono::milliseconds{500}); // Wine gives the terminal back
+    // Wine has given the terminal back: the program has ended and the terminal is in line mode.
+    const std::string terminal = tmux.paneTerminal();
+    const Deadline deadline(WINE_START);
+    while (access(ended.c_str(), F_OK) != 0 || !inLineMode(terminal)) {
+        ASSERT_FALSE(deadline.passed()) << "the terminal " << terminal << " was not given back in line mode";
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    }
+    std::remove(ended.c_str());
     type(tmux, {"hello", "{Enter}"});
     ASSERT_EQ(tmux.waitForExit(WINE_START), 0);
     EXPECT_EQ(tmux.capture(), (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): 1E39", "",
