@@ -84,17 +84,17 @@ TEST_P(DewPointRun, ADewPointOf239BelowCompletes) {
     EXPECT_TRUE(exitedWithZero(result.status));
 }
 
+INSTANTIATE_TEST_SUITE_P(PipeAndTerminal, DewPointRun, ::testing::Values(false, true), pipeOrTerminal);
+
 // Notepad and PowerShell begin a text file with a UTF-8 byte-order mark; piped answers from
-// such a file are the answers, the mark neither typed nor echoed (it used to make Qs 0).
-TEST_P(DewPointRun, AByteOrderMarkBeforePipedAnswersIsSkipped) {
-    if (GetParam())
-        GTEST_SKIP() << "a keyboard types no byte-order mark";
-    const ProgramRun result = run({"\xEF\xBB\xBF" "20", "25", "15", "150", "1000"});
+// such a file are the answers, the mark neither typed nor echoed (it used to make Qs 0). A
+// keyboard types no such mark, so this is a pipe's case alone.
+TEST(DewPointPipe, AByteOrderMarkBeforePipedAnswersIsSkipped) {
+    const ProgramRun result = runThroughPipe(PROGRAM, {"\xEF\xBB\xBF" "20", "25", "15", "150", "1000"});
     EXPECT_EQ(result.transcript, dialogue(PROMPTS, RUNS[0].typed) + RUNS[0].afterDialogue);
     EXPECT_TRUE(exitedWithZero(result.status));
 }
 
-INSTANTIATE_TEST_SUITE_P(PipeAndTerminal, DewPointRun, ::testing::Values(false, true), pipeOrTerminal);
 
 TEST(DewPointTerminal, TheBreakKeyEndsSilentlyAndGivesTheTerminalBack) {
     PtyProgram run({PROGRAM});
