@@ -38,7 +38,7 @@ def _block(*arrays: np.ndarray, program: int, threads: int) -> tuple[np.ndarray,
 
 
 def _is_dask(variable: Any) -> bool:
-    return variable.chunks is not None
+    return getattr(variable, "chunks", None) is not None
 
 
 def compute_dataset(program: Program, data: Any, arrays: Sequence[Any] | None, threads: int | None) -> Any:
