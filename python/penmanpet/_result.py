@@ -121,15 +121,18 @@ _KEYS = 4 * _CODES * _LOCATIONS * _OBSERVATIONS
 def outcome_texts(program: Program, outcomes: np.ndarray) -> np.ndarray:
     """The error texts (an object array of str) of outcomes given as (rows, 4) int32."""
     rows = outcomes.shape[0]
-    kind, code, location, observation = (outcomes[:, i].astype(np.int64) for i in range(4))
-    if rows == 0 or not kind.any():
-        return np.full(rows, "", dtype=object)
+    texts = np.empty(rows, dtype=object)
+    if rows == 0 or not outcomes[:, 0].any():
+        texts[:] = ""
+        return texts
+    kind, code, location, observation = (outcomes[:, i] for i in range(4))
     fits = ((kind >= 0) & (kind < 4) & (code >= 0) & (code < _CODES) & (location >= 0) & (location < _LOCATIONS)
             & (observation >= -1) & (observation < _OBSERVATIONS - 1)).all()
     if not fits:
         distinct, inverse = np.unique(outcomes, axis=0, return_inverse=True)
-        texts = np.array(_native.outcome_texts(program.code, np.ascontiguousarray(distinct)), dtype=object)
-        return texts[inverse.reshape(-1)]
+        texts[:] = np.array(_native.outcome_texts(program.code, np.ascontiguousarray(distinct)), dtype=object)[
+            inverse.reshape(-1)]
+        return texts
     key = ((kind * _CODES + code) * _LOCATIONS + location) * _OBSERVATIONS + (observation + 1)
     present = np.zeros(_KEYS, dtype=bool)
     present[key] = True

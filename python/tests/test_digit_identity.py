@@ -55,7 +55,7 @@ FAULT_DAYS = {
 }
 
 PROGRAMS = {"dewpoint": (penmanpet.dewpoint, "Td"), "wetbulb": (penmanpet.wetbulb, "Tw")}
-ROWS = 4000
+ROWS = 5000
 
 
 def table_rows(program: str) -> list[list[str]]:
@@ -83,9 +83,10 @@ def test_every_cell_is_the_table_modes(program, program_path):
     assert list(result.names) == names
 
     texts = {name: penmanpet.number_text(result[name], "table") for name in names}
+    ok, error = result.ok, result.error
     differing = []
     for i, row in enumerate(body):
-        ours = [texts[name][i] if result.ok[i] else "" for name in names] + [result.error[i]]
+        ours = [texts[name][i] if ok[i] else "" for name in names] + [error[i]]
         if ours != row[5:]:
             differing.append((rows[i], row[5:], ours))
     assert not differing, f"{len(differing)} of {len(rows)} rows differ, the first: {differing[:3]}"
