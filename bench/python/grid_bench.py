@@ -17,8 +17,18 @@ from pathlib import Path
 import numpy as np
 
 HERE = Path(__file__).resolve().parent
-DISK_CHUNKS = {"time": 10, "y": 250, "x": 250}  # how the input file is chunked on disk
-DASK_CHUNKS = {"time": 10, "y": 250, "x": 500}  # 1.25 million cell-days a task
+DISK_CHUNKS = {"time": 5, "y": 250, "x": 500}  # how the input file is chunked on disk
+DASK_CHUNKS = {"time": 5, "y": 250, "x": 500}  # 625 000 cell-days a task, as on disk
+
+
+def open_days(source):
+    """The input, lazily in Dask chunks. Its reads take the one HDF5 lock alone: xarray 2023.01
+    (Debian 12) combines the read and the write locks in an arbitrary order, and reading one
+    netCDF4 file while writing another on Dask's threads then deadlocks now and then."""
+    import xarray as xr
+    from xarray.backends.locks import HDF5_LOCK
+
+    return xr.open_dataset(source, engine="netcdf4", chunks=DASK_CHUNKS, lock=HDF5_LOCK)
 
 
 def make(path, days, ny, nx):
@@ -47,21 +57,17 @@ def make(path, days, ny, nx):
 
 
 def by_penmanpet(source, target):
-    import xarray as xr
-
     import penmanpet
 
-    with xr.open_dataset(source, engine="netcdf4", chunks=DASK_CHUNKS) as days:
+    with open_days(source) as days:
         out = penmanpet.dewpoint(days)
         out[["PET", "outcome"]].to_netcdf(target, engine="netcdf4")
 
 
 def by_float64(source, target):
-    import xarray as xr
-
     from days import dewpoint_formulas
 
-    with xr.open_dataset(source, engine="netcdf4", chunks=DASK_CHUNKS) as days:
+    with open_days(source) as days:
         observations = [days[name].astype(np.float64) for name in ("Qs", "Ta", "Td", "vp", "p")]
         pet = dewpoint_formulas(*observations)[-1].rename("PET")
         pet.attrs = {"units": "mm/d", "long_name": "potential evapotranspiration"}

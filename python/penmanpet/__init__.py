@@ -28,7 +28,12 @@ from typing import TYPE_CHECKING, Any, overload
 import numpy as np
 from numpy.typing import ArrayLike
 
-from . import _native
+try:
+    from . import _native
+except ImportError as error:  # the source folder, not an install or a build's staged package
+    raise ImportError(f"penmanpet: its compiled module _native is missing beside {__file__} ({error}); "
+                      "install the package (pip install --no-build-isolation ./python) or put a build's "
+                      "staged package first on the path (PYTHONPATH=BUILD/python)") from error
 from ._observations import thread_count
 from ._programs import DEWPOINT, WETBULB, Outcome, Program, Quantity
 from ._result import Result, compute

@@ -79,7 +79,11 @@ def test_a_netcdf_file_round_trip_keeps_values_and_attributes(tmp_path):
     pytest.importorskip("netCDF4")
     data = grid_days()
     data.to_netcdf(tmp_path / "days.nc", engine="netcdf4")
-    with xr.open_dataset(tmp_path / "days.nc", engine="netcdf4", chunks={"time": 3}) as days:
+    # The reads take the HDF5 lock alone: Debian 12's xarray combines read and write locks in
+    # an arbitrary order, which can deadlock a lazy read beside a write (see bench/python).
+    from xarray.backends.locks import HDF5_LOCK
+
+    with xr.open_dataset(tmp_path / "days.nc", engine="netcdf4", chunks={"time": 3}, lock=HDF5_LOCK) as days:
         out = penmanpet.wetbulb(days)
         out.to_netcdf(tmp_path / "pet.nc", engine="netcdf4")
     with xr.open_dataset(tmp_path / "pet.nc", engine="netcdf4") as back:
