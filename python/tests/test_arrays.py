@@ -156,3 +156,10 @@ def test_help_reads_well():
         assert function.__doc__ and len(function.__doc__.splitlines()) > 5
     assert "Qs, Ta, Td, vp, p" in penmanpet.dewpoint.__doc__
     assert penmanpet.__version__ == "1.0.0"
+
+
+def test_the_docstring_examples_hold():
+    import doctest
+
+    failed, tried = doctest.testmod(penmanpet, extraglobs={"np": np})
+    assert tried >= 3 and failed == 0
