@@ -55,6 +55,8 @@ def _is_instance(value: Any, module: str, name: str) -> bool:
 
 
 def _run(program: Program, first: Any, rest: tuple[Any, ...], threads: Any) -> Any:
+    count = None if threads is None else thread_count(threads, program.caller)
+    everywhere = 0 if count is None else count  # the default outside Dask: every processor
     given = sum(value is not None for value in rest)
     if _is_instance(first, "pandas", "DataFrame") or _is_instance(first, "xarray", "Dataset"):
         if given:
@@ -63,9 +65,8 @@ def _run(program: Program, first: Any, rest: tuple[Any, ...], threads: Any) -> A
         from . import _dataset, _frame
 
         if _is_instance(first, "pandas", "DataFrame"):
-            return _frame.compute_frame(program, first, thread_count(threads, 0, program.caller))
-        return _dataset.compute_dataset(program, first, None, thread_count(threads, 0, program.caller)
-                                        if threads is not None else None)
+            return _frame.compute_frame(program, first, everywhere)
+        return _dataset.compute_dataset(program, first, None, count)
     values = (first,) + rest
     if given != 4:
         missing = [name for name, value in zip(program.observation_names, values) if value is None]
@@ -74,9 +75,8 @@ def _run(program: Program, first: Any, rest: tuple[Any, ...], threads: Any) -> A
     if any(_is_instance(value, "xarray", "DataArray") for value in values):
         from . import _dataset
 
-        return _dataset.compute_dataset(program, None, values, thread_count(threads, 0, program.caller)
-                                        if threads is not None else None)
-    return compute(program, values, thread_count(threads, 0, program.caller))
+        return _dataset.compute_dataset(program, None, values, count)
+    return compute(program, values, everywhere)
 
 
 @overload

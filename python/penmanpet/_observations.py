@@ -82,10 +82,8 @@ def broadcast_columns(arrays: Sequence[np.ndarray], names: Sequence[str],
     return shape, columns
 
 
-def thread_count(threads: Any, default: int, caller: str) -> int:
-    """The `threads=` argument: None for `default`, 0 for one thread per processor, or a count."""
-    if threads is None:
-        return default
+def thread_count(threads: Any, caller: str) -> int:
+    """The `threads=` argument: 0 for one thread per processor, or a count."""
     if isinstance(threads, (bool, np.bool_)) or not isinstance(threads, (int, np.integer)):
         raise TypeError(f"{caller}: threads must be a whole number or None, not {threads!r}")
     if threads < 0:

@@ -7,7 +7,7 @@ import numpy as np
 
 from . import _native
 from ._observations import as_observation_array, broadcast_columns
-from ._programs import DEWPOINT, WETBULB, Outcome, Program
+from ._programs import Outcome, Program
 
 
 class Result:
@@ -151,6 +151,3 @@ def compute(program: Program, values: Sequence[Any], threads: int) -> Result:
     shape, columns = broadcast_columns(arrays, names, program.caller)
     results, outcomes = _native.compute(program.code, *columns, threads)
     return Result(program, shape, results, outcomes)
-
-
-__all__ = ["Result", "compute", "outcome_texts", "DEWPOINT", "WETBULB"]
