@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """penmanpet on arrays in memory: 10^7 days on all cores beside NumPy float64 vectorized
 arithmetic of the same formulas (bench/batch/pandas_pipeline.py's) in the same run, the same
-days on one core, and one scalar call. Best of REPEATS; the machine's load before and after.
+days on one core, and one scalar call. Best of REPEATS, the runs taking turns (and the
+median ratio); the machine's load before and after.
 
     memory_bench.py [ROWS] [REPEATS]
 
@@ -18,13 +19,16 @@ import penmanpet
 from days import dewpoint_days, dewpoint_formulas
 
 
-def best_of(repeats, run):
-    times = []
+def timings(repeats, runs):
+    """Each run timed `repeats` times, the runs taking turns, so that a change in the machine's
+    load falls on all of them alike: {name: sorted seconds}."""
+    times = {name: [] for name in runs}
     for _ in range(repeats):
-        start = time.perf_counter()
-        run()
-        times.append(time.perf_counter() - start)
-    return min(times)
+        for name, run in runs.items():
+            start = time.perf_counter()
+            run()
+            times[name].append(time.perf_counter() - start)
+    return {name: sorted(seconds) for name, seconds in times.items()}
 
 
 def main():
@@ -34,11 +38,15 @@ def main():
     print(f"{os.cpu_count()} processors; load average before: {os.getloadavg()}")
     days = dewpoint_days(rows)
 
-    numpy_time = best_of(repeats, lambda: dewpoint_formulas(*days))
-    all_cores = best_of(repeats, lambda: penmanpet.dewpoint(*days))
-    one_core = best_of(repeats, lambda: penmanpet.dewpoint(*days, threads=1))
+    times = timings(repeats, {
+        "numpy": lambda: dewpoint_formulas(*days),
+        "all cores": lambda: penmanpet.dewpoint(*days),
+        "one core": lambda: penmanpet.dewpoint(*days, threads=1),
+        "error texts": lambda: penmanpet.dewpoint(*days).error,
+    })
+    numpy_time, all_cores, one_core, error_text = (times[name][0] for name in times)
+    median = {name: seconds[len(seconds) // 2] for name, seconds in times.items()}
     result = penmanpet.dewpoint(*days)
-    error_text = best_of(repeats, lambda: penmanpet.dewpoint(*days).error)
     ok = int(result.ok.sum())
 
     calls = 20000
@@ -48,7 +56,7 @@ def main():
     print(f"rows: {rows:.3g} (float64 in; {ok} with results)")
     print(f"numpy float64 formulas:      {numpy_time:8.3f} s  {rows / numpy_time:12.0f} rows/s")
     print(f"penmanpet, all cores:        {all_cores:8.3f} s  {rows / all_cores:12.0f} rows/s"
-          f"  ratio to numpy {all_cores / numpy_time:.3f}")
+          f"  ratio to numpy {all_cores / numpy_time:.3f} (medians: {median['all cores'] / median['numpy']:.3f})")
     print(f"penmanpet, one core:         {one_core:8.3f} s  {rows / one_core:12.0f} rows/s")
     print(f"  with the error texts:      {error_text:8.3f} s (all cores, then .error)")
     print(f"one scalar call:             {scalar * 1e6:8.2f} us")
