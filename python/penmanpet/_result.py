@@ -144,9 +144,21 @@ def outcome_texts(program: Program, outcomes: np.ndarray) -> np.ndarray:
     return table[key]
 
 
+def _check_series_indexes(values: Sequence[Any], names: Sequence[str], caller: str) -> None:
+    """pandas Series are taken by position, as arrays: Series whose indexes differ would pair
+    the observations of different days, so they are refused."""
+    series = [(name, value) for name, value in zip(names, values) if hasattr(value, "index") and
+              type(value).__name__ == "Series"]
+    for name, value in series[1:]:
+        if not value.index.equals(series[0][1].index):
+            raise ValueError(f"{caller}: the Series {series[0][0]} and {name} have different indexes; the days "
+                             "are taken by position, so align them first (or give one DataFrame)")
+
+
 def compute(program: Program, values: Sequence[Any], threads: int) -> Result:
     """The program on five array-likes broadcast together."""
     names = program.observation_names
+    _check_series_indexes(values, names, program.caller)
     arrays = [as_observation_array(value, name, program.caller) for value, name in zip(values, names)]
     shape, columns = broadcast_columns(arrays, names, program.caller)
     results, outcomes = _native.compute(program.code, *columns, threads)

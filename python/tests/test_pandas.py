@@ -70,3 +70,10 @@ def test_a_text_column_raises_naming_the_row():
 def test_a_frame_comes_alone():
     with pytest.raises(TypeError, match="give it alone"):
         penmanpet.dewpoint(days_frame(), 25, 15, 150, 1000)
+
+
+def test_series_of_different_days_are_refused():
+    frame = days_frame()
+    shifted = frame["TA"].shift(1, freq="D")
+    with pytest.raises(ValueError, match="Qs and Ta have different indexes"):
+        penmanpet.dewpoint(frame[" qs "], shifted, frame["Td"], frame["Vp"], frame["p"])
