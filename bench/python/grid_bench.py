@@ -17,8 +17,8 @@ from pathlib import Path
 import numpy as np
 
 HERE = Path(__file__).resolve().parent
-DISK_CHUNKS = {"time": 5, "y": 250, "x": 500}  # how the input file is chunked on disk
-DASK_CHUNKS = {"time": 5, "y": 250, "x": 500}  # 625 000 cell-days a task, as on disk
+DISK_CHUNKS = {"time": 5, "y": 250, "x": 250}  # how the input file is chunked on disk
+DASK_CHUNKS = {"time": 5, "y": 250, "x": 250}  # 312 500 cell-days a task, as on disk
 
 
 def open_days(source):
