@@ -12,9 +12,9 @@ import numpy as np
 import pandas as pd
 
 
-def main():
-    table = pd.read_csv(sys.argv[1])
-    Qs, Ta, Td, vp, p = (table[c].to_numpy(dtype=np.float64) for c in ("Qs", "Ta", "Td", "vp", "p"))
+def dewpoint_formulas(Qs, Ta, Td, vp, p):
+    """The dew-point chain in float64 vectorized arithmetic: Qn, delta_ratio, gamma_ratio,
+    es_Ta, e, Ea, E, PET (NumPy arrays, or xarray DataArrays for bench/python)."""
     with np.errstate(all="ignore"):
         Qn = (Qs * 0.1706 + (Qs * 0.0001256) * (17.8 + Ta) ** 1.87 + (Qs * 0.0022485) * Qs
               - (((Qs * 0.000001364) * Qs) * (Ta - 7.2)) * (Ta - 7.2) - 1.02)
@@ -25,6 +25,13 @@ def main():
         Ea = (vp * 0.0029 + 0.42) * (es_Ta - e) ** 0.88
         E = Qn * delta_ratio + Ea * gamma_ratio
         PET = E * 0.7
+    return Qn, delta_ratio, gamma_ratio, es_Ta, e, Ea, E, PET
+
+
+def main():
+    table = pd.read_csv(sys.argv[1])
+    Qs, Ta, Td, vp, p = (table[c].to_numpy(dtype=np.float64) for c in ("Qs", "Ta", "Td", "vp", "p"))
+    Qn, delta_ratio, gamma_ratio, es_Ta, e, Ea, E, PET = dewpoint_formulas(Qs, Ta, Td, vp, p)
     for name, values in (("Qn", Qn), ("delta_ratio", delta_ratio), ("gamma_ratio", gamma_ratio), ("es_Ta", es_Ta),
                          ("e", e), ("Ea", Ea), ("E", E), ("PET", PET)):
         table[name] = values
