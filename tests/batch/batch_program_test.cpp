@@ -87,7 +87,17 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
         {{"--csv", table, table}, "", 2, name + ": unexpected argument '" + table + "'\n"},
         {{"--csv", "--rounds"}, "", 2, name + ": unexpected argument '--rounds'\n"},
         {{"--csv", "--round-trip", "--round-trip"}, "", 2, name + ": unexpected argument '--round-trip'\n"},
-        {{"--round-trip", "--csv"}, "", 2, name + ": unexpected argument '--round-trip'\n"},
+        // The arguments in any order, as getopt-style tools take them.
+        {{"--round-trip", "--csv", table}, "", 0, ""},
+        {{table, "--csv"}, "", 0, ""},
+        {{"--round-trip", "--csv"}, header() + "\n" + variedRows(50), 0, ""},
+        {{"--csv", "--delimiter", ",", table, "--quiet"}, "", 0, ""},
+        {{"--csv", "--delimiter=,", "--", table}, "", 0, ""},
+        {{"--csv", "--na", "-9999,NA", table}, "", 0, ""},
+        {{"--round-trip", "--csv", "--round-trip"}, "", 2, name + ": unexpected argument '--round-trip'\n"},
+        {{"--csv", "--quiet=yes", table}, "", 2, name + ": unexpected argument '--quiet=yes'\n"},
+        {{"--csv", table, "--na"}, "", 2, name + ": a value is missing after '--na'\n"},
+        {{"--round-trip", table}, "", 2, name + ": unexpected argument '--round-trip'\n"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -202,7 +212,7 @@ TEST_P(BatchProgram, AProgressLineOnATerminalAfterASecondErasedAtTheEnd) {
 TEST_P(BatchProgram, HelpTellsTheTableModeWithinEightyColumns) {
     const BatchRun result = run({"--help"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_NE(result.out.find(program().name + " --csv [--round-trip] [FILE]\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(program().name + " --csv [OPTION]... [FILE]\n"), std::string::npos) << result.out;
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);)
         EXPECT_LE(line.size(), 80u) << line;
