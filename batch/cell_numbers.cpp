@@ -95,10 +95,48 @@ std::optional<Extended> readPlainDecimal(std::string_view text) {
 
 } // namespace
 
-CellReading readCell(std::string_view cell) {
+namespace {
+
+CellReading readNumberText(std::string_view text);
+
+bool isMissingText(std::string_view text, const std::vector<std::string>& missingTexts) {
+    for (const std::string& missing : missingTexts)
+        if (text == missing)
+            return true;
+    return false;
+}
+
+// A cell with a decimal comma: read with the comma as the point, shown as it stands.
+CellReading readDecimalCommaText(std::string_view text) {
+    if (text.find('.') != std::string_view::npos)
+        return {CellVerdict::PointInDecimalComma, text, Extended::fromInteger(0)};
+    if (text.size() > INPUT_LINE_CAPACITY)
+        return {CellVerdict::TooLong, text, Extended::fromInteger(0)};
+    std::array<char, INPUT_LINE_CAPACITY> pointed;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        pointed[i] = text[i] == ',' ? '.' : text[i];
+    CellReading reading = readNumberText(std::string_view(pointed.data(), text.size()));
+    reading.text = text;
+    return reading;
+}
+
+} // namespace
+
+CellReading readCell(std::string_view cell, const CellRules& rules) {
     const std::string_view text = withoutBlanks(cell);
     if (text.empty())
         return {CellVerdict::Empty, text, Extended::fromInteger(0)};
+    if (!rules.missingTexts.empty() && isMissingText(text, rules.missingTexts))
+        return {CellVerdict::Missing, text, Extended::fromInteger(0)};
+    if (rules.decimalComma)
+        return readDecimalCommaText(text);
+    return readNumberText(text);
+}
+
+namespace {
+
+// A text without blanks around it, not empty.
+CellReading readNumberText(std::string_view text) {
     if (const std::optional<Extended> plain = readPlainDecimal(text))
         return {CellVerdict::Number, text, *plain};
     if (text.size() > INPUT_LINE_CAPACITY)
@@ -110,6 +148,8 @@ CellReading readCell(std::string_view cell) {
         return {CellVerdict::NotANumber, text, Extended::fromInteger(0)};
     return {CellVerdict::Number, text, value};
 }
+
+} // namespace
 
 std::size_t shortestBySearch(Single value, char* out) {
     // The fewest significant digits (1 to 9; 9 always suffice for a Single) whose text the

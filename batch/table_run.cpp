@@ -4,6 +4,7 @@
 #include "header_columns.h"
 #include "penman_core.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -17,6 +18,10 @@ std::string cellProblem(std::string_view column, const CellReading& cell) {
     switch (cell.verdict) {
     case CellVerdict::Empty:
         return text + ": the cell is empty";
+    case CellVerdict::Missing:
+        return text + ": missing (" + std::string(cell.text) + ")";
+    case CellVerdict::PointInDecimalComma:
+        return text + ": \"" + std::string(cell.text) + "\" is not a number with a decimal comma";
     case CellVerdict::TooLong:
         return text + ": the cell holds " + std::to_string(cell.text.size()) + " characters, more than a typed line (" +
                std::to_string(INPUT_LINE_CAPACITY) + ")";
@@ -39,7 +44,7 @@ struct RowTail {
 // order asked, the echo, the statements, the result prints. Returns the error column's
 // text, empty when the results are in `tail`.
 std::string computeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-                       NumberForm form, char delimiter, RowTail& tail) {
+                       const TableOptions& options, char delimiter, RowTail& tail) {
     const auto names = observationNames(program);
     const std::array<Location, OBSERVATION_COUNT> storeAt = {program.storeAt.storeQs, program.storeAt.storeTa,
                                                              program.storeAt.storeHumidity, program.storeAt.storeVp,
@@ -51,7 +56,7 @@ std::string computeRow(const ProgramDescription& program, const Record& row, con
         Observations in;
         const std::array<Single*, OBSERVATION_COUNT> slots = {&in.Qs, &in.Ta, &in.humidity, &in.vp, &in.p};
         for (int k = 0; k < OBSERVATION_COUNT; ++k) {
-            const CellReading cell = readCell(row.fields[columns.field[k]]);
+            const CellReading cell = readCell(row.fields[columns.field[k]], options.cells);
             if (cell.verdict != CellVerdict::Number)
                 return cellProblem(names[k], cell);
             *slots[k] = storeInput(cell.value, storeAt[k]);
@@ -64,7 +69,11 @@ std::string computeRow(const ProgramDescription& program, const Record& row, con
         for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
             checkPrintable(results[i], program.resultLines[i].printAt);
             tail.text[tail.length++] = delimiter;
-            tail.length += resultText(results[i], form, tail.text.data() + tail.length);
+            char* number = tail.text.data() + tail.length;
+            const std::size_t length = resultText(results[i], options.form, number);
+            if (options.cells.decimalComma)
+                std::replace(number, number + length, '.', ',');
+            tail.length += length;
         }
         tail.text[tail.length++] = delimiter; // the empty error column
         tail.text[tail.length++] = '\n';
@@ -87,7 +96,7 @@ std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFie
 }
 
 void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-              std::size_t headerFields, NumberForm form, TableWriter& writer) {
+              std::size_t headerFields, const TableOptions& options, TableWriter& writer) {
     // The row's own fields: as many as the header has, the missing ones empty. A plain
     // row of the right width goes out as its text.
     if (row.plain && row.fieldCount == headerFields) {
@@ -99,7 +108,7 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
 
     RowTail tail;
     const std::optional<std::string> shape = shapeProblem(row, headerFields);
-    const std::string error = shape ? *shape : computeRow(program, row, columns, form, writer.delimiter(), tail);
+    const std::string error = shape ? *shape : computeRow(program, row, columns, options, writer.delimiter(), tail);
     const std::size_t resultCount = program.resultLines.size();
     if (!error.empty()) {
         for (std::size_t i = 0; i < resultCount; ++i)
@@ -113,9 +122,15 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
 
 } // namespace
 
-TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer, NumberForm form,
-                      ProgressListener* progress) {
+TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
+                      const TableOptions& options, ProgressListener* progress) {
     TableOutcome outcome;
+    if (options.cells.decimalComma && writer.delimiter() == ',') {
+        outcome.end = TableOutcome::End::HeaderError;
+        outcome.message = "--decimal-comma needs a table delimited by semicolons or tabs, and this one's delimiter "
+                          "is the comma (--delimiter names another)";
+        return outcome;
+    }
     Record header;
     const bool hasHeader = reader.next(header);
     const HeaderColumns columns = findColumns(program, hasHeader ? &header : nullptr);
@@ -136,7 +151,7 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
 
     Record row;
     while (reader.next(row)) {
-        writeRow(program, row, columns, headerFields, form, writer);
+        writeRow(program, row, columns, headerFields, options, writer);
         ++outcome.rows;
         if (writer.failed()) {
             outcome.end = TableOutcome::End::WriteError;

@@ -35,10 +35,17 @@ struct TableOutcome {
     std::uint64_t rows = 0;
 };
 
+// How the cells are read and the results written.
+struct TableOptions {
+    NumberForm form = NumberForm::Dialogue;
+    CellRules cells; // with a decimal comma, the results are written with it too
+};
+
 // Runs the table of `reader` (its delimiter already detected) through `program`, writing
 // to `writer` (made with the same delimiter), and flushes it. The arithmetic mode must be
-// set. A read error of the source ends the run like the end of the input.
-TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer, NumberForm form,
-                      ProgressListener* progress = nullptr);
+// set. A read error of the source ends the run like the end of the input. A decimal
+// comma with the comma as the delimiter is a HeaderError.
+TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
+                      const TableOptions& options, ProgressListener* progress = nullptr);
 
 } // namespace penman::batch

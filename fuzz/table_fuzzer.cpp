@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char delimiter = reader.detectDelimiter();
     TableWriter writer(sink, delimiter);
     const TableOutcome outcome =
-        runTable(program, reader, writer, (data[0] & 2) ? NumberForm::Shortest : NumberForm::Dialogue);
+        runTable(program, reader, writer, {.form = (data[0] & 2) ? NumberForm::Shortest : NumberForm::Dialogue, .cells = {}});
     if (outcome.end != TableOutcome::End::Done) {
         if (outcome.end != TableOutcome::End::HeaderError || !sink.text.empty()) {
             std::fprintf(stderr, "a header error wrote output, or another end\n");

@@ -98,6 +98,10 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
         {{"--csv", "--quiet=yes", table}, "", 2, name + ": unexpected argument '--quiet=yes'\n"},
         {{"--csv", table, "--na"}, "", 2, name + ": a value is missing after '--na'\n"},
         {{"--round-trip", table}, "", 2, name + ": unexpected argument '--round-trip'\n"},
+        {{"--csv", "--delimiter", "ab", table}, "", 2, name + ": --delimiter takes one character (or tab)"},
+        {{"--csv", "--delimiter", "\"", table}, "", 2, name + ": --delimiter takes one character (or tab)"},
+        {{"--csv", "--na", " , ", table}, "", 2, name + ": --na takes the texts of missing values"},
+        {{"--csv", "--decimal-comma", table}, "", 2, name + ": --decimal-comma needs a table delimited by"},
     };
     for (const Case& c : cases) {
         std::string shown;

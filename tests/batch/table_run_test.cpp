@@ -21,14 +21,14 @@ struct RunResult {
     std::string output;
 };
 
-RunResult runOn(const ProgramDescription& program, const std::string& input, NumberForm form = NumberForm::Dialogue,
-                std::size_t sinkCapacity = std::string::npos) {
+RunResult runOn(const ProgramDescription& program, const std::string& input, const TableOptions& options = {},
+                std::size_t sinkCapacity = std::string::npos, char delimiter = 0) {
     MemorySource source(input);
     MemorySink sink(sinkCapacity);
     TableReader reader(source);
-    TableWriter writer(sink, reader.detectDelimiter());
+    TableWriter writer(sink, reader.detectDelimiter(delimiter));
     RunResult result;
-    result.outcome = runTable(program, reader, writer, form);
+    result.outcome = runTable(program, reader, writer, options);
     result.output = sink.written;
     return result;
 }
@@ -108,10 +108,83 @@ TEST(TableRun, AnUnclosedQuoteAndAnOverlongRowAreErrorRows) {
               "d;\"20;25\n\";;;;;;;;;;;;;a quoted field is not closed before the end of the input\n");
 }
 
+// The delimiter chosen outside quoted fields or given, the decimal comma, and the cells
+// that mean a missing value.
+TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
+    const std::string semicolonHeader = "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error\n";
+    const std::string commaResults = "5,942238;,7408664;,2591336;31,66431;17,06659;9,047678;6,746962;4,722873;";
+    const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = {.decimalComma = true, .missingTexts = {}}};
+    const TableOptions missing{.form = NumberForm::Dialogue,
+                               .cells = {.decimalComma = false, .missingTexts = {"-9999", "NA"}}};
+    struct Case {
+        std::string name;
+        TableOptions options;
+        char delimiter; // given, or 0 for the header's
+        std::string input;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a semicolon inside a quoted header field does not count",
+         {},
+         0,
+         "date,\"station; name\",Qs,Ta,Td,vp,p\nd,\"a; b\",20,25,15,150,1000\n",
+         "date,station; name,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,a; b,20,25,15,150,1000," + EXAMPLE_RESULTS +
+             "\n"},
+        {"a tab inside a quoted header field does not count",
+         {},
+         0,
+         "\"a\tb\";Qs;Ta;Td;vp;p\nd;20;25;15;150;1000\n",
+         "a\tb;Qs;Ta;Td;vp;p;" + semicolonHeader.substr(semicolonHeader.find("Qn")) +
+             "d;20;25;15;150;1000;5.942238;.7408664;.2591336;31.66431;17.06659;9.047678;6.746962;4.722873;\n"},
+        {"a given delimiter",
+         {},
+         '|',
+         "date|Qs|Ta|Td|vp|p\nd;1|20|25|15|150|1000\n",
+         "date|Qs|Ta|Td|vp|p|Qn|delta_ratio|gamma_ratio|es_Ta|e|Ea|E|PET|error\nd;1|20|25|15|150|1000|5.942238|."
+         "7408664|.2591336|31.66431|17.06659|9.047678|6.746962|4.722873|\n"},
+        {"a given comma over the header's semicolon",
+         {},
+         ',',
+         "date;x,Qs,Ta,Td,vp,p\nd;1,20,25,15,150,1000\n",
+         "date;x,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd;1,20,25,15,150,1000," + EXAMPLE_RESULTS + "\n"},
+        {"decimal commas read and written",
+         decimalComma,
+         0,
+         "date;Qs;Ta;Td;vp;p\nd;20,0;25;15;150;1000\ne;5;2;-1;100;1010\n",
+         semicolonHeader + "d;20,0;25;15;150;1000;" + commaResults +
+             "\ne;5;2;-1;100;1010;5,529315E-2;,431958;,568042;7,067103;5,707178;,9305754;,5524902;,3867432;\n"},
+        {"decimal commas with a tab, and a point that may be a thousands separator",
+         decimalComma,
+         0,
+         "Qs\tTa\tTd\tvp\tp\n20\t25\t15\t150\t1.013\n",
+         "Qs\tTa\tTd\tvp\tp\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\te\tEa\tE\tPET\terror\n20\t25\t15\t150\t1.013"
+         "\t\t\t\t\t\t\t\t\t\"p: \"\"1.013\"\" is not a number with a decimal comma\"\n"},
+        {"missing values: never computed, the first in the order asked",
+         missing,
+         0,
+         "date,Qs,Ta,Td,vp,p\nd,20, -9999 ,15,150,NA\nd,20,25,15,150,-9999.0\nd,20,25,15,150,na\n",
+         "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,20, -9999 ,15,150,NA" + NO_RESULTS +
+             ",Ta: missing (-9999)\nd,20,25,15,150,-9999.0,5.942238,-.4004227,1.400423,31.66431,17.06659,9.047678,10."
+             "29117,7.203817,"
+             "\nd,20,25,15,150,na" + NO_RESULTS + ",\"p: \"\"na\"\" is not a number\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = runOn(DEW, c.input, c.options, std::string::npos, c.delimiter);
+        EXPECT_EQ(result.outcome.end, TableOutcome::End::Done) << result.outcome.message;
+        EXPECT_EQ(result.output, c.expected);
+    }
+    // A decimal comma cannot be told from the comma delimiter: refused before any row.
+    const RunResult refused = runOn(DEW, "Qs,Ta,Td,vp,p\n20,25,15,150,1000\n", decimalComma);
+    EXPECT_EQ(refused.outcome.end, TableOutcome::End::HeaderError);
+    EXPECT_EQ(refused.outcome.message.rfind("--decimal-comma needs a table delimited by semicolons or tabs", 0), 0u);
+    EXPECT_EQ(refused.output, "");
+}
+
 // The shortest decimals of the example's results (numpy's float32 repr agrees); the
 // property itself is tested over many Singles in cell_numbers_test.
 TEST(TableRun, ShortestNumbersInsteadOfTheDialoguesText) {
-    const RunResult result = runOn(DEW, "Qs,Ta,Td,vp,p\n20,25,15,150,1000\n", NumberForm::Shortest);
+    const RunResult result = runOn(DEW, "Qs,Ta,Td,vp,p\n20,25,15,150,1000\n", {.form = NumberForm::Shortest, .cells = {}});
     EXPECT_EQ(
         result.output,
         "Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER +
@@ -151,7 +224,7 @@ TEST(TableRun, AFailingSinkEndsTheRunAsAWriteError) {
     std::string input = "Qs,Ta,Td,vp,p\n";
     for (int i = 0; i < 20000; ++i)
         input += "20,25,15,150,1000\n";
-    const RunResult result = runOn(DEW, input, NumberForm::Dialogue, 1000);
+    const RunResult result = runOn(DEW, input, {}, 1000);
     EXPECT_EQ(result.outcome.end, TableOutcome::End::WriteError);
     EXPECT_LT(result.outcome.rows, 20000u);
 }
