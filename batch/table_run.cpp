@@ -1,6 +1,7 @@
 #include "table_run.h"
 
 #include "console.h"
+#include "fault_reason_text.h"
 #include "header_columns.h"
 #include "penman_core.h"
 
@@ -32,40 +33,42 @@ std::string cellProblem(std::string_view column, const CellReading& cell) {
     return text + ": \"" + std::string(cell.text) + "\" is not a number";
 }
 
-// A value that is not finite cannot be printed: fault 6 at the print, as in the dialogue.
-// The end of an output row: a delimiter and the text of each result, the delimiter of the
-// error column and the LF, made in one piece.
+// The end of an output row: a delimiter and the text of each result, the delimiters of
+// the empty error and reason columns and the LF, made in one piece.
 struct RowTail {
-    std::array<char, MOST_RESULTS*(NUMBER_TEXT_ROOM + 1) + 2> text;
+    std::array<char, MOST_RESULTS*(NUMBER_TEXT_ROOM + 1) + 3> text;
     std::size_t length = 0;
 };
 
+// Why a row has no results: the error column's text and the reason column's.
+struct RowProblem {
+    std::string error;
+    std::string reason;
+};
+
 // The day of one row as the dialogue runs it: each observation read and stored in the
-// order asked, the echo, the statements, the result prints. Returns the error column's
-// text, empty when the results are in `tail`.
-std::string computeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-                       const TableOptions& options, char delimiter, RowTail& tail) {
+// order asked, the echo, the statements, the result prints (a value that is not finite
+// cannot be printed: fault 6 at the print, as in the dialogue). Returns the error and its
+// reason, an empty error when the results are in `tail`.
+RowProblem computeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
+                      const TableOptions& options, char delimiter, RowTail& tail) {
     const auto names = observationNames(program);
-    const std::array<Location, OBSERVATION_COUNT> storeAt = {program.storeAt.storeQs, program.storeAt.storeTa,
-                                                             program.storeAt.storeHumidity, program.storeAt.storeVp,
-                                                             program.storeAt.storeP};
-    const std::array<Location, OBSERVATION_COUNT> echoAt = {program.echoAt.printQs, program.echoAt.printTa,
-                                                            program.echoAt.printHumidity, program.echoAt.printVp,
-                                                            program.echoAt.printP};
+    const auto storeAt = storeSites(program);
+    const auto echoAt = echoSites(program);
     try {
         Observations in;
         const std::array<Single*, OBSERVATION_COUNT> slots = {&in.Qs, &in.Ta, &in.humidity, &in.vp, &in.p};
         for (int k = 0; k < OBSERVATION_COUNT; ++k) {
             const CellReading cell = readCell(row.fields[columns.field[k]], options.cells);
             if (cell.verdict != CellVerdict::Number)
-                return cellProblem(names[k], cell);
+                return {cellProblem(names[k], cell), {}};
             *slots[k] = storeInput(cell.value, storeAt[k]);
         }
         for (int k = 0; k < OBSERVATION_COUNT; ++k)
             checkPrintable(*slots[k], echoAt[k]);
         Results results;
         if (!program.computeResults(in, results))
-            return std::string(program.rangeMessage);
+            return {std::string(program.rangeMessage), {}};
         for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
             checkPrintable(results[i], program.resultLines[i].printAt);
             tail.text[tail.length++] = delimiter;
@@ -76,9 +79,10 @@ std::string computeRow(const ProgramDescription& program, const Record& row, con
             tail.length += length;
         }
         tail.text[tail.length++] = delimiter; // the empty error column
+        tail.text[tail.length++] = delimiter; // the empty reason column
         tail.text[tail.length++] = '\n';
     } catch (const RuntimeFault& fault) {
-        return faultLineText(fault);
+        return {faultLineText(fault), faultReasonText(program, fault)};
     }
     return {};
 }
@@ -108,12 +112,14 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
 
     RowTail tail;
     const std::optional<std::string> shape = shapeProblem(row, headerFields);
-    const std::string error = shape ? *shape : computeRow(program, row, columns, options, writer.delimiter(), tail);
+    const RowProblem problem =
+        shape ? RowProblem{*shape, {}} : computeRow(program, row, columns, options, writer.delimiter(), tail);
     const std::size_t resultCount = program.resultLines.size();
-    if (!error.empty()) {
+    if (!problem.error.empty()) {
         for (std::size_t i = 0; i < resultCount; ++i)
             writer.plainField({});
-        writer.field(error);
+        writer.field(problem.error);
+        writer.field(problem.reason);
         writer.endRow();
         return;
     }
@@ -147,6 +153,7 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
     for (const ResultLine& line : program.resultLines)
         writer.field(line.column);
     writer.field("error");
+    writer.field("reason");
     writer.endRow();
 
     Record row;

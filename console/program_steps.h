@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fault.h"
+#include "fault_reasons.h"
 #include "single.h"
 
 #include <array>
@@ -55,6 +56,8 @@ struct ProgramDescription {
     // The statements in their order: fills the results and returns true, or returns false
     // when the run ends with `rangeMessage` instead. A fault leaves as RuntimeFault.
     bool (*computeResults)(const Observations& in, Results& results);
+    // What in the observations causes a fault at a statement (the location table's).
+    std::span<const FaultReason> faultReasons;
     std::string_view rangeMessage;
 };
 

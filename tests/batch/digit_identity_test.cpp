@@ -51,7 +51,8 @@ Outcome fromTranscript(const ProgramUnderTest& program, const std::string& trans
 }
 
 // One output row of the batch run: the five input fields (no quotes in them), the
-// results and the error column (quoted when it holds a quote or a comma).
+// results and the error column (quoted when it holds a quote or a comma); the reason
+// column behind it is not compared.
 Outcome fromBatchRow(const ProgramUnderTest& program, const std::string& row) {
     Outcome outcome;
     std::vector<std::string> fields;
@@ -67,15 +68,17 @@ Outcome fromBatchRow(const ProgramUnderTest& program, const std::string& row) {
         start = comma + 1;
     }
     outcome.results.assign(fields.begin() + 5, fields.end());
-    outcome.error = row.substr(resultsEnd);
-    if (!outcome.error.empty() && outcome.error.front() == '"') {
-        std::string unquoted;
-        for (std::size_t i = 1; i + 1 < outcome.error.size(); ++i) {
-            unquoted += outcome.error[i];
-            if (outcome.error[i] == '"')
+    // The error column, quoted or up to the reason column.
+    const std::string rest = row.substr(resultsEnd);
+    if (!rest.empty() && rest.front() == '"') {
+        for (std::size_t i = 1; i < rest.size() && !(rest[i] == '"' && (i + 1 == rest.size() || rest[i + 1] != '"'));
+             ++i) {
+            outcome.error += rest[i];
+            if (rest[i] == '"')
                 ++i;
         }
-        outcome.error = unquoted;
+    } else {
+        outcome.error = rest.substr(0, rest.find(','));
     }
     if (!outcome.error.empty())
         outcome.results.clear();

@@ -36,8 +36,8 @@ RunResult runOn(const ProgramDescription& program, const std::string& input, con
 const ProgramDescription& DEW = dewpoint::DEW_POINT_PROGRAM;
 const ProgramDescription& WET = wetbulb::WET_BULB_PROGRAM;
 
-const std::string DEW_RESULT_HEADER = "Qn,delta_ratio,gamma_ratio,es_Ta,e,Ea,E,PET,error";
-const std::string EXAMPLE_RESULTS = "5.942238,.7408664,.2591336,31.66431,17.06659,9.047678,6.746962,4.722873,";
+const std::string DEW_RESULT_HEADER = "Qn,delta_ratio,gamma_ratio,es_Ta,e,Ea,E,PET,error,reason";
+const std::string EXAMPLE_RESULTS = "5.942238,.7408664,.2591336,31.66431,17.06659,9.047678,6.746962,4.722873,,";
 const std::string NO_RESULTS = ",,,,,,,,";
 
 TEST(TableRun, RowsOfTheDewPointProgram) {
@@ -53,29 +53,29 @@ TEST(TableRun, RowsOfTheDewPointProgram) {
          "\"d,1\",20,25,15,150,1000," + EXAMPLE_RESULTS},
         {"a quote inside a field", "say \"x\",20,25,15,150,1000",
          "\"say \"\"x\"\"\",20,25,15,150,1000," + EXAMPLE_RESULTS},
-        {"all zero: the negative results", "z,0,0,0,0,0", "z,0,0,0,0,0,-1.02,1,0,6.117284,6.117284,0,-1.02,-.714,"},
+        {"all zero: the negative results", "z,0,0,0,0,0", "z,0,0,0,0,0,-1.02,1,0,6.117284,6.117284,0,-1.02,-.714,,"},
         {"error 5 at the power call of Qn", "d,20,-18,15,150,1000",
-         "d,20,-18,15,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 11"},
+         "d,20,-18,15,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 11,Ta below -17.8 C"},
         {"error 5 at the power call of Ea", "d,20,20,25,150,1000",
-         "d,20,20,25,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 20"},
+         "d,20,20,25,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 20,Td above Ta (or far below it): e above es_Ta"},
         {"error 6 at the saturation pressure", "d,20,1E7,10,150,1013",
-         "d,20,1E7,10,150,1013" + NO_RESULTS + ",Error 6 at pgm-ctr: 17"},
+         "d,20,1E7,10,150,1013" + NO_RESULTS + ",Error 6 at pgm-ctr: 17,Ta far too large: es_Ta beyond the single range"},
         {"1E39 in the first column asked", "d,1E39,x,,150,1000",
-         "d,1E39,x,,150,1000" + NO_RESULTS + ",Error 6 at pgm-ctr: 1"},
-        {"1E39 in the last column asked", "d,1,2,3,4,-1E39", "d,1,2,3,4,-1E39" + NO_RESULTS + ",Error 6 at pgm-ctr: 5"},
+         "d,1E39,x,,150,1000" + NO_RESULTS + ",Error 6 at pgm-ctr: 1,Qs beyond the single range (3.4E+38 in size)"},
+        {"1E39 in the last column asked", "d,1,2,3,4,-1E39", "d,1,2,3,4,-1E39" + NO_RESULTS + ",Error 6 at pgm-ctr: 5,p beyond the single range (3.4E+38 in size)"},
         {"a decimal comma", "d,20,\"17,8\",15,150,1000",
-         "d,20,\"17,8\",15,150,1000" + NO_RESULTS + ",\"Ta: \"\"17,8\"\" is not a number\""},
+         "d,20,\"17,8\",15,150,1000" + NO_RESULTS + ",\"Ta: \"\"17,8\"\" is not a number\","},
         {"a unit behind the number", "d,20,25 C,15,150,1000",
-         "d,20,25 C,15,150,1000" + NO_RESULTS + ",\"Ta: \"\"25 C\"\" is not a number\""},
-        {"an empty cell is no 0", "d,20,25,,150,1000", "d,20,25,,150,1000" + NO_RESULTS + ",Td: the cell is empty"},
+         "d,20,25 C,15,150,1000" + NO_RESULTS + ",\"Ta: \"\"25 C\"\" is not a number\","},
+        {"an empty cell is no 0", "d,20,25,,150,1000", "d,20,25,,150,1000" + NO_RESULTS + ",Td: the cell is empty,"},
         {"a cell longer than a typed line", "d,20,25,15,150," + std::string(256, '1'),
          "d,20,25,15,150," + std::string(256, '1') + NO_RESULTS +
-             ",\"p: the cell holds 256 characters, more than a typed line (255)\""},
-        {"too few fields", "d,20,25", "d,20,25,,," + NO_RESULTS + ",\"the row has 3 fields, the header 6\""},
+             ",\"p: the cell holds 256 characters, more than a typed line (255)\","},
+        {"too few fields", "d,20,25", "d,20,25,,," + NO_RESULTS + ",\"the row has 3 fields, the header 6\","},
         {"too many fields", "d,20,25,15,150,1000,x",
-         "d,20,25,15,150,1000" + NO_RESULTS + ",\"the row has 7 fields, the header 6\""},
+         "d,20,25,15,150,1000" + NO_RESULTS + ",\"the row has 7 fields, the header 6\","},
         {"the first bad cell in the order asked", "d,abc,1E39,,150,1000",
-         "d,abc,1E39,,150,1000" + NO_RESULTS + ",\"Qs: \"\"abc\"\" is not a number\""},
+         "d,abc,1E39,,150,1000" + NO_RESULTS + ",\"Qs: \"\"abc\"\" is not a number\","},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,28 +91,28 @@ TEST(TableRun, RowsOfTheDewPointProgram) {
 TEST(TableRun, TheWetBulbRangeMessageAndTheOtherDelimiters) {
     const RunResult result =
         runOn(WET, "Tw\tvp\tp\tQs\tTa\r\n-1\t100\t1010\t5\t2\r\n70\t150\t1000\t20\t25\r\n-17.79\t1\t1000\t1\t1\r\n");
-    EXPECT_EQ(result.output, "Tw\tvp\tp\tQs\tTa\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\tes_Tw\te\tEa\tE\tPET\terror\n"
+    EXPECT_EQ(result.output, "Tw\tvp\tp\tQs\tTa\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\tes_Tw\te\tEa\tE\tPET\terror\treason\n"
                              "-1\t100\t1010\t5\t2\t5.529315E-2\t.431958\t.568042\t7.067103\t5.686041\t3.96504\t1."
-                             "922697\t1.116057\t.78124\t\n"
-                             "70\t150\t1000\t20\t25\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\n"
-                             "-17.79\t1\t1000\t1\t1\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\n");
+                             "922697\t1.116057\t.78124\t\t\n"
+                             "70\t150\t1000\t20\t25\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\t\n"
+                             "-17.79\t1\t1000\t1\t1\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\t\n");
 }
 
 TEST(TableRun, AnUnclosedQuoteAndAnOverlongRowAreErrorRows) {
     const std::string longRow = "x" + std::string(MOST_RECORD_BYTES, 'y') + ",1,2,3,4,5";
     const RunResult result = runOn(DEW, "date;Qs;Ta;Td;vp;p\n" + longRow + "\nd;20;25;15;150;1000\nd;\"20;25\n");
     EXPECT_EQ(result.output,
-              "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error\n"
-              ";;;;;;;;;;;;;;the row is longer than 1048576 bytes, its fields are not kept\n"
-              "d;20;25;15;150;1000;5.942238;.7408664;.2591336;31.66431;17.06659;9.047678;6.746962;4.722873;\n"
-              "d;\"20;25\n\";;;;;;;;;;;;;a quoted field is not closed before the end of the input\n");
+              "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error;reason\n"
+              ";;;;;;;;;;;;;;the row is longer than 1048576 bytes, its fields are not kept;\n"
+              "d;20;25;15;150;1000;5.942238;.7408664;.2591336;31.66431;17.06659;9.047678;6.746962;4.722873;;\n"
+              "d;\"20;25\n\";;;;;;;;;;;;;a quoted field is not closed before the end of the input;\n");
 }
 
 // The delimiter chosen outside quoted fields or given, the decimal comma, and the cells
 // that mean a missing value.
 TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
-    const std::string semicolonHeader = "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error\n";
-    const std::string commaResults = "5,942238;,7408664;,2591336;31,66431;17,06659;9,047678;6,746962;4,722873;";
+    const std::string semicolonHeader = "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error;reason\n";
+    const std::string commaResults = "5,942238;,7408664;,2591336;31,66431;17,06659;9,047678;6,746962;4,722873;;";
     const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = {.decimalComma = true, .missingTexts = {}}};
     const TableOptions missing{.form = NumberForm::Dialogue,
                                .cells = {.decimalComma = false, .missingTexts = {"-9999", "NA"}}};
@@ -135,13 +135,13 @@ TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
          0,
          "\"a\tb\";Qs;Ta;Td;vp;p\nd;20;25;15;150;1000\n",
          "a\tb;Qs;Ta;Td;vp;p;" + semicolonHeader.substr(semicolonHeader.find("Qn")) +
-             "d;20;25;15;150;1000;5.942238;.7408664;.2591336;31.66431;17.06659;9.047678;6.746962;4.722873;\n"},
+             "d;20;25;15;150;1000;5.942238;.7408664;.2591336;31.66431;17.06659;9.047678;6.746962;4.722873;;\n"},
         {"a given delimiter",
          {},
          '|',
          "date|Qs|Ta|Td|vp|p\nd;1|20|25|15|150|1000\n",
-         "date|Qs|Ta|Td|vp|p|Qn|delta_ratio|gamma_ratio|es_Ta|e|Ea|E|PET|error\nd;1|20|25|15|150|1000|5.942238|."
-         "7408664|.2591336|31.66431|17.06659|9.047678|6.746962|4.722873|\n"},
+         "date|Qs|Ta|Td|vp|p|Qn|delta_ratio|gamma_ratio|es_Ta|e|Ea|E|PET|error|reason\nd;1|20|25|15|150|1000|5.942238|."
+         "7408664|.2591336|31.66431|17.06659|9.047678|6.746962|4.722873||\n"},
         {"a given comma over the header's semicolon",
          {},
          ',',
@@ -152,21 +152,21 @@ TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
          0,
          "date;Qs;Ta;Td;vp;p\nd;20,0;25;15;150;1000\ne;5;2;-1;100;1010\n",
          semicolonHeader + "d;20,0;25;15;150;1000;" + commaResults +
-             "\ne;5;2;-1;100;1010;5,529315E-2;,431958;,568042;7,067103;5,707178;,9305754;,5524902;,3867432;\n"},
+             "\ne;5;2;-1;100;1010;5,529315E-2;,431958;,568042;7,067103;5,707178;,9305754;,5524902;,3867432;;\n"},
         {"decimal commas with a tab, and a point that may be a thousands separator",
          decimalComma,
          0,
          "Qs\tTa\tTd\tvp\tp\n20\t25\t15\t150\t1.013\n",
-         "Qs\tTa\tTd\tvp\tp\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\te\tEa\tE\tPET\terror\n20\t25\t15\t150\t1.013"
-         "\t\t\t\t\t\t\t\t\t\"p: \"\"1.013\"\" is not a number with a decimal comma\"\n"},
+         "Qs\tTa\tTd\tvp\tp\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\te\tEa\tE\tPET\terror\treason\n20\t25\t15\t150\t1.013"
+         "\t\t\t\t\t\t\t\t\t\"p: \"\"1.013\"\" is not a number with a decimal comma\"\t\n"},
         {"missing values: never computed, the first in the order asked",
          missing,
          0,
          "date,Qs,Ta,Td,vp,p\nd,20, -9999 ,15,150,NA\nd,20,25,15,150,-9999.0\nd,20,25,15,150,na\n",
          "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,20, -9999 ,15,150,NA" + NO_RESULTS +
-             ",Ta: missing (-9999)\nd,20,25,15,150,-9999.0,5.942238,-.4004227,1.400423,31.66431,17.06659,9.047678,10."
-             "29117,7.203817,"
-             "\nd,20,25,15,150,na" + NO_RESULTS + ",\"p: \"\"na\"\" is not a number\"\n"},
+             ",Ta: missing (-9999),\nd,20,25,15,150,-9999.0,5.942238,-.4004227,1.400423,31.66431,17.06659,9.047678,10."
+             "29117,7.203817,,"
+             "\nd,20,25,15,150,na" + NO_RESULTS + ",\"p: \"\"na\"\" is not a number\",\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,6 +181,40 @@ TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
     EXPECT_EQ(refused.output, "");
 }
 
+// The reason column: for a fault, what in the observations caused it, from the program's
+// location table; empty for results and for the other error rows.
+TEST(TableRun, TheReasonOfEachFaultFromTheLocationTable) {
+    struct Case {
+        const ProgramDescription* program;
+        std::string row; // under "Qs,Ta,<humidity>,vp,p"
+        std::string errorAndReason;
+    };
+    const std::vector<Case> cases = {
+        {&DEW, "20,-18,15,150,1000", "Error 5 at pgm-ctr: 11,Ta below -17.8 C"},
+        {&DEW, "20,20,25,150,1000", "Error 5 at pgm-ctr: 20,Td above Ta (or far below it): e above es_Ta"},
+        {&DEW, "20,20,-241,150,1000", "Error 5 at pgm-ctr: 20,Td above Ta (or far below it): e above es_Ta"},
+        {&DEW, "20,1E7,10,150,1013", "Error 6 at pgm-ctr: 17,Ta far too large: es_Ta beyond the single range"},
+        {&DEW, "20,20,1E10,150,1000", "Error 6 at pgm-ctr: 19,Td far too large: e beyond the single range"},
+        {&DEW, "3E38,25,15,150,1000", "Error 6 at pgm-ctr: 12,Qs or Ta far too large: Qn beyond the single range"},
+        {&DEW, "20,25,15,150,1E39", "Error 6 at pgm-ctr: 5,p beyond the single range (3.4E+38 in size)"},
+        {&WET, "20,25,15,150,0", "Error 11 at pgm-ctr: 29,p is 0"},
+        {&WET, "20,-18,-20,150,1000", "Error 5 at pgm-ctr: 11,Ta below -17.8 C"},
+        {&WET, "20,20,25,150,1000", "Error 5 at pgm-ctr: 31,Tw above Ta (or p far from a station's): e above es_Ta"},
+        {&WET, "20,25,6000000,150,1000", "Error 6 at pgm-ctr: 19,Tw far too large: es_Tw beyond the single range"},
+        {&WET, "20,25,1E39,150,1000", "Error 6 at pgm-ctr: 3,Tw beyond the single range (3.4E+38 in size)"},
+        {&WET, "20,25,70,150,1000", "wet bulb temp. out of range,"},
+        {&WET, "20,25,x,150,1000", "\"Tw: \"\"x\"\" is not a number\","},
+        {&WET, "20,25,15,150,1000", ","},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const RunResult result =
+            runOn(*c.program, "Qs,Ta," + std::string(c.program->humidityColumn) + ",vp,p\n" + c.row + "\n");
+        const std::string output = result.output.substr(result.output.find('\n') + 1);
+        EXPECT_EQ(output.substr(output.size() - c.errorAndReason.size() - 2), "," + c.errorAndReason + "\n");
+    }
+}
+
 // The shortest decimals of the example's results (numpy's float32 repr agrees); the
 // property itself is tested over many Singles in cell_numbers_test.
 TEST(TableRun, ShortestNumbersInsteadOfTheDialoguesText) {
@@ -188,7 +222,7 @@ TEST(TableRun, ShortestNumbersInsteadOfTheDialoguesText) {
     EXPECT_EQ(
         result.output,
         "Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER +
-            "\n20,25,15,150,1000,5.942238,0.74086636,0.25913364,31.664314,17.066586,9.047678,6.746962,4.722873,\n");
+            "\n20,25,15,150,1000,5.942238,0.74086636,0.25913364,31.664314,17.066586,9.047678,6.746962,4.722873,,\n");
 }
 
 TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
