@@ -4,6 +4,7 @@
 #include "fault_reason_text.h"
 #include "header_columns.h"
 #include "penman_core.h"
+#include "visible_text.h"
 
 #include <algorithm>
 #include <array>
@@ -20,9 +21,9 @@ std::string cellProblem(std::string_view column, const CellReading& cell) {
     case CellVerdict::Empty:
         return text + ": the cell is empty";
     case CellVerdict::Missing:
-        return text + ": missing (" + std::string(cell.text) + ")";
+        return text + ": missing (" + visibleText(cell.text) + ")";
     case CellVerdict::PointInDecimalComma:
-        return text + ": \"" + std::string(cell.text) + "\" is not a number with a decimal comma";
+        return text + ": \"" + visibleText(cell.text) + "\" is not a number with a decimal comma";
     case CellVerdict::TooLong:
         return text + ": the cell holds " + std::to_string(cell.text.size()) + " characters, more than a typed line (" +
                std::to_string(INPUT_LINE_CAPACITY) + ")";
@@ -30,7 +31,7 @@ std::string cellProblem(std::string_view column, const CellReading& cell) {
     case CellVerdict::Number:
         break;
     }
-    return text + ": \"" + std::string(cell.text) + "\" is not a number";
+    return text + ": \"" + visibleText(cell.text) + "\" is not a number";
 }
 
 // The end of an output row: a delimiter and the text of each result, the delimiters of

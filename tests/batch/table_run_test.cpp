@@ -215,6 +215,33 @@ TEST(TableRun, TheReasonOfEachFaultFromTheLocationTable) {
     }
 }
 
+// A cell's control bytes come into the error column as visible escapes; the fields that
+// pass through stay byte for byte.
+TEST(TableRun, ControlBytesInTheErrorColumnAreShownAsEscapes) {
+    struct Case {
+        std::string name;
+        std::string cell; // the Ta cell, and the date field too
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"an escape sequence", "\x1b[2J", "Ta: \"\"\\x1b[2J\"\" is not a number"},
+        {"a NUL and a DEL", std::string("1\0", 2) + "\x7f", "Ta: \"\"1\\x00\\x7f\"\" is not a number"},
+        {"a line feed inside quotes", "\"2\n5\"", "Ta: \"\"2\\x0a5\"\" is not a number"},
+        {"a tab stays", "2\t5", "Ta: \"\"2\t5\"\" is not a number"},
+    };
+    const TableOptions missing{.form = NumberForm::Dialogue,
+                               .cells = {.decimalComma = false, .missingTexts = {"\x1b"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = runOn(DEW, "date,Qs,Ta,Td,vp,p\n" + c.cell + ",20," + c.cell + ",15,150,1000\n");
+        const std::string row = result.output.substr(result.output.find('\n') + 1);
+        EXPECT_EQ(row.substr(0, c.cell.size()), c.cell) << "the date field as it came";
+        EXPECT_NE(row.find(",\"" + c.error + "\",\n"), std::string::npos) << row;
+    }
+    const RunResult result = runOn(DEW, "date,Qs,Ta,Td,vp,p\nd,20,\x1b,15,150,1000\n", missing);
+    EXPECT_NE(result.output.find(",Ta: missing (\\x1b),\n"), std::string::npos) << result.output;
+}
+
 // The shortest decimals of the example's results (numpy's float32 repr agrees); the
 // property itself is tested over many Singles in cell_numbers_test.
 TEST(TableRun, ShortestNumbersInsteadOfTheDialoguesText) {
