@@ -3,6 +3,7 @@
 #include "console.h"
 #include "fault_reason_text.h"
 #include "header_columns.h"
+#include "input_signature.h"
 #include "penman_core.h"
 #include "visible_text.h"
 
@@ -140,6 +141,11 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
     }
     Record header;
     const bool hasHeader = reader.next(header);
+    if (const std::optional<std::string> problem = notATextTable(reader.inputStart())) {
+        outcome.end = TableOutcome::End::HeaderError;
+        outcome.message = *problem;
+        return outcome;
+    }
     const HeaderColumns columns = findColumns(program, hasHeader ? &header : nullptr);
     if (!columns.problem.empty()) {
         outcome.end = TableOutcome::End::HeaderError;

@@ -159,6 +159,12 @@ TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
          "Qs\tTa\tTd\tvp\tp\n20\t25\t15\t150\t1.013\n",
          "Qs\tTa\tTd\tvp\tp\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\te\tEa\tE\tPET\terror\treason\n20\t25\t15\t150\t1.013"
          "\t\t\t\t\t\t\t\t\t\"p: \"\"1.013\"\" is not a number with a decimal comma\"\t\n"},
+        {"CR alone ends the lines, as the header's",
+         {},
+         0,
+         "date,Qs,Ta,Td,vp,p\rd,20,25,15,150,1000\r\r\"e\n\",20,25,15,150,1000\r",
+         "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,20,25,15,150,1000," + EXAMPLE_RESULTS +
+             "\n\"e\n\",20,25,15,150,1000," + EXAMPLE_RESULTS + "\n"},
         {"missing values: never computed, the first in the order asked",
          missing,
          0,
@@ -263,7 +269,20 @@ TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
         {"date,station", "the header lacks the columns Qs, Ta, Td, vp and p; " + expected},
         {"Qs,Ta,Td,vp,p,TA", "the header names the column Ta twice; " + expected},
         {"qs,ta,vp,VP,p", "the header lacks the column Td and names the column vp twice; " + expected},
-        {"Qs,Ta,Tw,vp,p", "the header lacks the column Td; " + expected},
+        {"Qs,Ta,Tw,vp,p", "the header lacks the column Td; it names Tw, the wet-bulb temperature, which "
+                          "pet_wetbulb takes; " + expected},
+        {"Qs,Ta,TW,vp", "the header lacks the columns Td and p; it names Tw, the wet-bulb temperature, which "
+                        "pet_wetbulb takes; " + expected},
+        {"Qs,Tw,Td,vp", "the header lacks the columns Ta and p; " + expected},
+        {std::string("\xFF\xFEQ\0s\0,\0T\0", 10), "the input is UTF-16 text (a spreadsheet's \"Unicode text\"), not "
+                                                 "UTF-8: save the sheet as \"CSV UTF-8\", or convert the file with "
+                                                 "iconv -f UTF-16 -t UTF-8"},
+        {std::string("Q\0s\0,\0T\0", 8), "the input is UTF-16 text (a spreadsheet's \"Unicode text\"), not UTF-8: "
+                                        "save the sheet as \"CSV UTF-8\", or convert the file with iconv -f UTF-16 -t "
+                                        "UTF-8"},
+        {std::string("PK\x03\x04\x14\0\x06\0", 8), "the input is a zip archive (an .xlsx or .ods workbook is one), "
+                                                  "not a text table: save the sheet as CSV"},
+        {std::string("Qs,Ta,Td,vp,p\0\0", 15), "the input holds NUL bytes: it is binary data, not a text table"},
         {"", "the input holds no header line; " + expected},
         {"Qs,Ta,Td,vp,p,\"note", "a quoted field of the header is not closed before the end of the input"},
         {std::string(MOST_RECORD_BYTES + 1, 'x'), "the header line is longer than 1048576 bytes"},
