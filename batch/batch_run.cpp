@@ -136,6 +136,11 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
         status = 2;
     } else if (outcome.end == TableOutcome::End::WriteError) {
         status = outputError(program, sink.errorNumber());
+    } else {
+        if (!request.quiet)
+            std::fputs(outcome.summary->text().c_str(), stderr);
+        if (request.strict && outcome.summary->errorRows() > 0)
+            status = 1;
     }
     if (file != nullptr)
         std::fclose(input);

@@ -42,35 +42,36 @@ struct RowTail {
     std::size_t length = 0;
 };
 
-// Why a row has no results: the error column's text and the reason column's.
+// Why a row has no results: the error column's text and the reason column's, and its
+// kind for the summary.
 struct RowProblem {
     std::string error;
     std::string reason;
+    ErrorKind kind;
 };
 
 // The day of one row as the dialogue runs it: each observation read and stored in the
 // order asked, the echo, the statements, the result prints (a value that is not finite
 // cannot be printed: fault 6 at the print, as in the dialogue). Returns the error and its
-// reason, an empty error when the results are in `tail`.
+// reason, an empty error when the results are in `tail` (and the values stored in `in`).
 RowProblem computeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-                      const TableOptions& options, char delimiter, RowTail& tail) {
+                      const TableOptions& options, char delimiter, RowTail& tail, Observations& in) {
     const auto names = observationNames(program);
     const auto storeAt = storeSites(program);
     const auto echoAt = echoSites(program);
     try {
-        Observations in;
         const std::array<Single*, OBSERVATION_COUNT> slots = {&in.Qs, &in.Ta, &in.humidity, &in.vp, &in.p};
         for (int k = 0; k < OBSERVATION_COUNT; ++k) {
             const CellReading cell = readCell(row.fields[columns.field[k]], options.cells);
             if (cell.verdict != CellVerdict::Number)
-                return {cellProblem(names[k], cell), {}};
+                return {cellProblem(names[k], cell), {}, ErrorKind(k, cell.verdict, cell.text)};
             *slots[k] = storeInput(cell.value, storeAt[k]);
         }
         for (int k = 0; k < OBSERVATION_COUNT; ++k)
             checkPrintable(*slots[k], echoAt[k]);
         Results results;
         if (!program.computeResults(in, results))
-            return {std::string(program.rangeMessage), {}};
+            return {std::string(program.rangeMessage), {}, ErrorKind::Source::Range};
         for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
             checkPrintable(results[i], program.resultLines[i].printAt);
             tail.text[tail.length++] = delimiter;
@@ -84,9 +85,9 @@ RowProblem computeRow(const ProgramDescription& program, const Record& row, cons
         tail.text[tail.length++] = delimiter; // the empty reason column
         tail.text[tail.length++] = '\n';
     } catch (const RuntimeFault& fault) {
-        return {faultLineText(fault), faultReasonText(program, fault)};
+        return {faultLineText(fault), faultReasonText(program, fault), ErrorKind::Source::Fault};
     }
-    return {};
+    return {{}, {}, ErrorKind::Source::Fault}; // no error: the kind is not looked at
 }
 
 // What is wrong with the shape of a row, if anything.
@@ -102,7 +103,7 @@ std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFie
 }
 
 void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-              std::size_t headerFields, const TableOptions& options, TableWriter& writer) {
+              std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary) {
     // The row's own fields: as many as the header has, the missing ones empty. A plain
     // row of the right width goes out as its text.
     if (row.plain && row.fieldCount == headerFields) {
@@ -114,10 +115,15 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
 
     RowTail tail;
     const std::optional<std::string> shape = shapeProblem(row, headerFields);
-    const RowProblem problem =
-        shape ? RowProblem{*shape, {}} : computeRow(program, row, columns, options, writer.delimiter(), tail);
+    Observations stored;
+    const RowProblem problem = shape ? RowProblem{*shape, {}, ErrorKind::Source::Shape}
+                                     : computeRow(program, row, columns, options, writer.delimiter(), tail, stored);
+    if (!shape)
+        summary.cells({row.fields[columns.field[0]], row.fields[columns.field[1]], row.fields[columns.field[2]],
+                       row.fields[columns.field[3]], row.fields[columns.field[4]]});
     const std::size_t resultCount = program.resultLines.size();
     if (!problem.error.empty()) {
+        summary.errorRow(problem.kind, problem.error, problem.reason);
         for (std::size_t i = 0; i < resultCount; ++i)
             writer.plainField({});
         writer.field(problem.error);
@@ -126,6 +132,7 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
         return;
     }
     writer.rowTail(std::string_view(tail.text.data(), tail.length));
+    summary.resultRow(stored);
 }
 
 } // namespace
@@ -153,6 +160,7 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
         return outcome;
     }
 
+    outcome.summary.emplace(program, writer.delimiter(), options.cells);
     const std::size_t headerFields = header.fields.size();
     reader.keepAtMostFields(headerFields);
     for (const std::string_view name : header.fields)
@@ -165,7 +173,7 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
 
     Record row;
     while (reader.next(row)) {
-        writeRow(program, row, columns, headerFields, options, writer);
+        writeRow(program, row, columns, headerFields, options, writer, *outcome.summary);
         ++outcome.rows;
         if (writer.failed()) {
             outcome.end = TableOutcome::End::WriteError;

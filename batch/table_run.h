@@ -5,10 +5,12 @@
 
 #include "cell_numbers.h"
 #include "program_steps.h"
+#include "run_summary.h"
 #include "table_reader.h"
 #include "table_writer.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace penman::batch {
@@ -33,6 +35,7 @@ struct TableOutcome {
     End end = End::Done;
     std::string message; // for a HeaderError: what is wrong, and the names expected
     std::uint64_t rows = 0;
+    std::optional<RunSummary> summary; // from the first row on
 };
 
 // How the cells are read and the results written.

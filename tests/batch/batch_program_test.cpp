@@ -62,6 +62,8 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
     const ScratchFolder folder;
     const std::string table = writeFile(folder, "days.csv", header() + "\n" + variedRows(50));
     const std::string name = program().name;
+    // The varied rows hold error rows: the summary tells them.
+    const std::string summary = name + ": 50 rows read, ";
     struct Case {
         std::vector<std::string> arguments;
         std::string input;
@@ -69,11 +71,11 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
         std::string errorStart; // the beginning of standard error
     };
     const std::vector<Case> cases = {
-        {{"--csv", table}, "", 0, ""},
-        {{"--csv"}, header() + "\n" + variedRows(50), 0, ""},
-        {{"--csv", "-"}, header() + "\n" + variedRows(50), 0, ""},
-        {{"--csv", "--round-trip", table}, "", 0, ""},
-        {{"--csv", table, "--round-trip"}, "", 0, ""},
+        {{"--csv", table}, "", 0, summary},
+        {{"--csv"}, header() + "\n" + variedRows(50), 0, summary},
+        {{"--csv", "-"}, header() + "\n" + variedRows(50), 0, summary},
+        {{"--csv", "--round-trip", table}, "", 0, summary},
+        {{"--csv", table, "--round-trip"}, "", 0, summary},
         {{"--csv"}, "", 2, name + ": the input holds no header line; the columns expected are Qs, Ta, "},
         {{"--csv"}, "day,Qs,Ta,vp,p\n1,2,3,4,5\n", 2, name + ": the header lacks the column " + program().humidity},
         {{"--csv", (folder.path() / "absent.csv").string()},
@@ -88,12 +90,14 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
         {{"--csv", "--rounds"}, "", 2, name + ": unexpected argument '--rounds'\n"},
         {{"--csv", "--round-trip", "--round-trip"}, "", 2, name + ": unexpected argument '--round-trip'\n"},
         // The arguments in any order, as getopt-style tools take them.
-        {{"--round-trip", "--csv", table}, "", 0, ""},
-        {{table, "--csv"}, "", 0, ""},
-        {{"--round-trip", "--csv"}, header() + "\n" + variedRows(50), 0, ""},
+        {{"--round-trip", "--csv", table}, "", 0, summary},
+        {{table, "--csv"}, "", 0, summary},
+        {{"--round-trip", "--csv"}, header() + "\n" + variedRows(50), 0, summary},
         {{"--csv", "--delimiter", ",", table, "--quiet"}, "", 0, ""},
-        {{"--csv", "--delimiter=,", "--", table}, "", 0, ""},
-        {{"--csv", "--na", "-9999,NA", table}, "", 0, ""},
+        {{"--strict", "--csv", table}, "", 1, summary},
+        {{"--strict", "--csv", "--quiet"}, header() + "\nd,20,25,15,150,1000\n", 0, ""},
+        {{"--csv", "--delimiter=,", "--", table}, "", 0, summary},
+        {{"--csv", "--na", "-9999,NA", table}, "", 0, summary},
         {{"--round-trip", "--csv", "--round-trip"}, "", 2, name + ": unexpected argument '--round-trip'\n"},
         {{"--csv", "--quiet=yes", table}, "", 2, name + ": unexpected argument '--quiet=yes'\n"},
         {{"--csv", table, "--na"}, "", 2, name + ": a value is missing after '--na'\n"},
@@ -114,9 +118,11 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
         if (c.errorStart.empty()) {
             EXPECT_EQ(result.err, "");
         }
-        if (c.status == 0) {
+        const bool strict = std::find(c.arguments.begin(), c.arguments.end(), "--strict") != c.arguments.end();
+        if (c.status == 0 || strict) {
             EXPECT_EQ(result.out.substr(0, header().size() + 4), header() + ",Qn,") << result.out;
-            EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 51);
+            const auto lines = c.input.empty() ? 51 : std::count(c.input.begin(), c.input.end(), '\n');
+            EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), lines);
         } else {
             EXPECT_EQ(result.out, "") << "nothing on standard output after an error";
         }

@@ -248,6 +248,83 @@ TEST(TableRun, ControlBytesInTheErrorColumnAreShownAsEscapes) {
     EXPECT_NE(result.output.find(",Ta: missing (\\x1b),\n"), std::string::npos) << result.output;
 }
 
+// The summary says nothing of a clean table, and else what a person loading station
+// exports needs to know: the error rows by kind and column with a hint, missing-value
+// codes computed as values, and values that look like a unit mistake.
+TEST(TableRun, TheSummaryOfARun) {
+    const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = {.decimalComma = true, .missingTexts = {}}};
+    const TableOptions missing{.form = NumberForm::Dialogue, .cells = {.decimalComma = false, .missingTexts = {"-9999"}}};
+    const std::string day = "20,25,15,150,1000\n";
+    struct Case {
+        std::string name;
+        TableOptions options;
+        std::string input;
+        std::string summary;
+    };
+    const std::vector<Case> cases = {
+        {"a clean table: nothing", {}, "Qs,Ta,Td,vp,p\n" + day + day, ""},
+        {"a German-locale export read without --decimal-comma",
+         {},
+         "Qs;Ta;Td;vp;p\n20;17,8;12;140;1005\n20;18,1;12;140;1005\n20;18;12;140;1005\n",
+         "pet_dewpoint: 3 rows read, 1 with results, 2 error rows:\n"
+         "  2 rows: Ta: \"17,8\" is not a number — decimal commas? try --decimal-comma\n"},
+        {"read with it: nothing", decimalComma, "Qs;Ta;Td;vp;p\n20;17,8;12;140;1005\n", ""},
+        {"decimal commas in quotes under the comma",
+         {},
+         "Qs,Ta,Td,vp,p\n20,\"17,8\",12,140,1005\n",
+         "pet_dewpoint: 1 row read, 0 with results, 1 error row:\n"
+         "  1 row: Ta: \"17,8\" is not a number — decimal commas? export with semicolons and try --decimal-comma\n"},
+        {"faults with their reason, marks of missing values, rows of the wrong shape",
+         {},
+         "Qs,Ta,Td,vp,p\n20,-18,15,150,1000\n20,NA,15,150,1000\n20,-20,15,150,1000\n20,25\n",
+         "pet_dewpoint: 4 rows read, 0 with results, 4 error rows:\n"
+         "  2 rows: Error 5 at pgm-ctr: 11 (Ta below -17.8 C)\n"
+         "  1 row: Ta: \"NA\" is not a number — a missing-value mark? try --na NA\n"
+         "  1 row: the row has 2 fields, the header 5\n"},
+        {"a missing-value code computed as a value",
+         {},
+         "Qs,Ta,Td,vp,p\n" + day + "20,25,15,150,-9999\n-999.9,25,15,150,1000\n",
+         "pet_dewpoint: 3 rows read, 3 with results, 0 error rows\n"
+         "pet_dewpoint: Qs is -999.9 on 1 row, computed as a value: a missing-value code? try --na -999.9\n"
+         "pet_dewpoint: p is -9999 on 1 row, computed as a value: a missing-value code? try --na -9999\n"},
+        {"with --na the code is an error row",
+         missing,
+         "Qs,Ta,Td,vp,p\n20,25,15,150,-9999\n20,-9999,15,150,-9999\n",
+         "pet_dewpoint: 2 rows read, 0 with results, 2 error rows:\n"
+         "  1 row: p: missing (-9999)\n"
+         "  1 row: Ta: missing (-9999)\n"},
+        {"pressure in kPa",
+         {},
+         "Qs,Ta,Td,vp,p\n20,25,15,150,101.3\n" + day,
+         "pet_dewpoint: 2 rows read, 2 with results, 0 error rows\n"
+         "pet_dewpoint: p below 300 mb on 1 row with results: kPa? p is in mb (hPa); 1 kPa is 10 mb\n"},
+        {"wind in m/s on most rows",
+         {},
+         "Qs,Ta,Td,vp,p\n20,25,15,3.5,1000\n20,25,15,2,1000\n" + day,
+         "pet_dewpoint: 3 rows read, 3 with results, 0 error rows\n"
+         "pet_dewpoint: vp below 10 km/d on 2 rows of 3 with results: m/s? vp is the wind run in km/d; 1 m/s is "
+         "86.4 km/d\n"},
+        {"calm days on a few rows: nothing", {}, "Qs,Ta,Td,vp,p\n20,25,15,3.5,1000\n" + day + day, ""},
+        {"insolation in W/m2",
+         {},
+         "Qs,Ta,Td,vp,p\n230,25,15,150,1000\n",
+         "pet_dewpoint: 1 row read, 1 with results, 0 error rows\n"
+         "pet_dewpoint: Qs above 45 MJ/(m2*d) on 1 row with results: W/m2 or kJ/(m2*d)? Qs is in MJ/(m2*d); 1 "
+         "W/m2 is 0.0864 MJ/(m2*d)\n"},
+        {"control bytes of a cell shown as escapes",
+         {},
+         "Qs,Ta,Td,vp,p\n20,\x1b[31m,15,150,1000\n",
+         "pet_dewpoint: 1 row read, 0 with results, 1 error row:\n"
+         "  1 row: Ta: \"\\x1b[31m\" is not a number\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = runOn(DEW, c.input, c.options);
+        ASSERT_TRUE(result.outcome.summary.has_value());
+        EXPECT_EQ(result.outcome.summary->text(), c.summary);
+    }
+}
+
 // The shortest decimals of the example's results (numpy's float32 repr agrees); the
 // property itself is tested over many Singles in cell_numbers_test.
 TEST(TableRun, ShortestNumbersInsteadOfTheDialoguesText) {
