@@ -28,7 +28,7 @@ constexpr const char* END_OF_INPUT_KEYS = "Ctrl+D";
 
 // The input's name in a message.
 std::string inputName(const char* file) {
-    return file == nullptr ? std::string("the standard input") : "'" + std::string(file) + "'";
+    return file == nullptr ? std::string("the standard input") : std::string("'").append(file).append("'");
 }
 
 int inputError(const ProgramDescription& program, const char* file, int errorNumber) {

@@ -193,29 +193,46 @@ TEST_P(BatchProgram, TheKeyboardHintOnATerminal) {
     EXPECT_EQ(run({"--csv"}, "Qs,Ta," + program().humidity + ",vp,p\n").err, "");
 }
 
-TEST_P(BatchProgram, AProgressLineOnATerminalAfterASecondErasedAtTheEnd) {
+TEST_P(BatchProgram, AProgressLineOnATerminalAfterASecondCutToItsWidthErasedAtTheEnd) {
     const ScratchFolder folder;
     const std::string table = writeFile(folder, "days.csv", sameDays(40000));
-    // The rows come through a pipe in two parts, 1.5 s apart; standard error is the terminal.
-    testing::PtyProgram terminal({"/bin/sh", "-c",
-                                  "{ head -c 600000 \"$1\"; sleep 1.5; tail -c +600001 \"$1\"; } | "
-                                  "\"$0\" --csv >/dev/null",
-                                  program().path, table});
-    const std::optional<int> status = terminal.waitForExit(std::chrono::seconds{60});
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(exitStatusOf(*status), 0);
-    const std::string& said = terminal.output();
-    const std::string line = "\r" + program().name + ": ";
-    const std::size_t shown = said.find(line);
-    ASSERT_NE(shown, std::string::npos) << said;
-    EXPECT_NE(said.find(" rows", shown), std::string::npos) << said;
-    EXPECT_EQ(said.find('%'), std::string::npos) << "no share of a pipe's size: " << said;
-    // Erased: the last thing written is blanks over the line and a carriage return.
-    ASSERT_FALSE(said.empty());
-    EXPECT_EQ(said.back(), '\r');
-    const std::size_t erase = said.rfind('\r', said.size() - 2);
-    ASSERT_NE(erase, std::string::npos);
-    EXPECT_EQ(said.substr(erase + 1, said.size() - erase - 2).find_first_not_of(' '), std::string::npos) << said;
+    for (const int columns : {80, 16}) {
+        SCOPED_TRACE(columns);
+        testing::PtyOptions options;
+        options.columns = columns;
+        // The rows come through a pipe in two parts, 1.5 s apart; standard error is the terminal.
+        testing::PtyProgram terminal({"/bin/sh", "-c",
+                                      "{ head -c 600000 \"$1\"; sleep 1.5; tail -c +600001 \"$1\"; } | "
+                                      "\"$0\" --csv >/dev/null",
+                                      program().path, table},
+                                     options);
+        const std::optional<int> status = terminal.waitForExit(std::chrono::seconds{60});
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(exitStatusOf(*status), 0);
+        const std::string& said = terminal.output();
+        const std::string line = std::string("\r").append(program().name, 0, 10);
+        const std::size_t shown = said.find(line);
+        ASSERT_NE(shown, std::string::npos) << said;
+        if (columns == 80) {
+            EXPECT_NE(said.find(" rows", shown), std::string::npos) << said;
+        }
+        EXPECT_EQ(said.find('%'), std::string::npos) << "no share of a pipe's size: " << said;
+        // One line, never as wide as the terminal: no text between two carriage returns
+        // reaches its last column.
+        for (std::size_t from = said.find('\r'); from != std::string::npos;) {
+            const std::size_t to = said.find('\r', from + 1);
+            const std::size_t length = (to == std::string::npos ? said.size() : to) - from - 1;
+            EXPECT_LT(length, static_cast<std::size_t>(columns)) << said;
+            EXPECT_EQ(said.substr(from + 1, length).find('\n'), std::string::npos) << said;
+            from = to;
+        }
+        // Erased: the last thing written is blanks over the line and a carriage return.
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back(), '\r');
+        const std::size_t erase = said.rfind('\r', said.size() - 2);
+        ASSERT_NE(erase, std::string::npos);
+        EXPECT_EQ(said.substr(erase + 1, said.size() - erase - 2).find_first_not_of(' '), std::string::npos) << said;
+    }
     // Without a terminal nothing is said on standard error (the other tests).
 }
 

@@ -170,7 +170,7 @@ void expectSameDigitsWithTheOptions(const ProgramUnderTest& program, const std::
             continue; // a cell that is no number: its text differs
         std::string expectedRow = withDecimalCommas(row(rows[i], ';'));
         for (const std::string& result : plain.results)
-            expectedRow += ";" + withDecimalCommas(result);
+            expectedRow.append(";").append(withDecimalCommas(result));
         if (!plain.error.empty())
             expectedRow += std::string(program.labels.size(), ';');
         expectedRow += ";" + plain.error;
