@@ -54,12 +54,13 @@ constexpr int PLAIN_MOST_DECIMALS = 7;
 constexpr std::array<std::int64_t, PLAIN_MOST_DECIMALS + 1> PLAIN_POWERS = {1,     10,     100,     1000,
                                                                             10000, 100000, 1000000, 10000000};
 
-// The plain decimal that loggers write ("-12.5", "1013", ".25"): a sign, digits, at most
-// one point with at most seven digits behind it, nothing else. Its value is what the
+// The plain decimal that loggers write ("-12.5", "1013", ".25", or "-12,5" with a decimal
+// comma as `point`): a sign, digits, at most one point with at most seven digits behind
+// it, nothing else. Its value is what the
 // number reader computes for it, by the same Extended operations: the digits as an
 // integer, divided by the power of ten of the decimals (exact for up to seven), negated
 // for a "-". Anything else, or too many digits, is left to the reader.
-std::optional<Extended> readPlainDecimal(std::string_view text) {
+std::optional<Extended> readPlainDecimal(std::string_view text, char point) {
     std::size_t i = 0;
     const bool negative = text[0] == '-';
     if (text[0] == '-' || text[0] == '+')
@@ -76,7 +77,7 @@ std::optional<Extended> readPlainDecimal(std::string_view text) {
             digits = digits * 10 + (c - '0');
             if (seenPoint)
                 ++decimals;
-        } else if (c == '.' && !seenPoint) {
+        } else if (c == point && !seenPoint) {
             seenPoint = true;
         } else {
             return std::nullopt;
@@ -128,8 +129,11 @@ CellReading readCell(std::string_view cell, const CellRules& rules) {
         return {CellVerdict::Empty, text, Extended::fromInteger(0)};
     if (!rules.missingTexts.empty() && isMissingText(text, rules.missingTexts))
         return {CellVerdict::Missing, text, Extended::fromInteger(0)};
-    if (rules.decimalComma)
+    if (rules.decimalComma) {
+        if (const std::optional<Extended> plain = readPlainDecimal(text, ','))
+            return {CellVerdict::Number, text, *plain};
         return readDecimalCommaText(text);
+    }
     return readNumberText(text);
 }
 
@@ -137,7 +141,7 @@ namespace {
 
 // A text without blanks around it, not empty.
 CellReading readNumberText(std::string_view text) {
-    if (const std::optional<Extended> plain = readPlainDecimal(text))
+    if (const std::optional<Extended> plain = readPlainDecimal(text, '.'))
         return {CellVerdict::Number, text, *plain};
     if (text.size() > INPUT_LINE_CAPACITY)
         return {CellVerdict::TooLong, text, Extended::fromInteger(0)};

@@ -44,6 +44,8 @@ RunSummary::RunSummary(const ProgramDescription& program, char delimiter, const 
 
 void RunSummary::cells(const std::array<std::string_view, OBSERVATION_COUNT>& texts) {
     for (int k = 0; k < OBSERVATION_COUNT; ++k) {
+        if (texts[k].size() < 4 || (texts[k][0] != '-' && texts[k][0] != ' ' && texts[k][0] != '\t'))
+            continue; // the common case, at a glance
         const std::string_view text = withoutBlanks(texts[k]);
         if (text.size() < 4 || text.size() > 6 || text[0] != '-')
             continue;
