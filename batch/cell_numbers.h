@@ -13,12 +13,12 @@
 namespace penman::batch {
 
 enum class CellVerdict {
-    Number,        // one complete number: `value` is what typing `text` gives
-    Empty,         // nothing but blanks
-    Missing,       // one of the texts that mean a missing value
-    NotANumber,    // no digit, or text after the number
+    Number,              // one complete number: `value` is what typing `text` gives
+    Empty,               // nothing but blanks
+    Missing,             // one of the texts that mean a missing value
+    NotANumber,          // no digit, or text after the number
     PointInDecimalComma, // a "." where the decimal mark is the comma (a thousands separator?)
-    TooLong,       // longer than a typed line
+    TooLong,             // longer than a typed line
 };
 
 // How the cells of a table are read.

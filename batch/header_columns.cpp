@@ -60,8 +60,8 @@ std::string otherProgramsColumn(const ProgramDescription& program, const Record&
             continue;
         for (const std::string_view field : header.fields)
             if (sameNameIgnoringCase(withoutSurroundingBlanks(field), other.name))
-                return "; it names " + std::string(other.name) + ", " + std::string(other.observation) +
-                       ", which " + std::string(other.program) + " takes";
+                return "; it names " + std::string(other.name) + ", " + std::string(other.observation) + ", which " +
+                       std::string(other.program) + " takes";
     }
     return {};
 }

@@ -37,8 +37,8 @@ void ProgressLine::rowsDone(std::uint64_t rows, std::uint64_t bytesRead) {
     } else {
         length = std::snprintf(line, sizeof line, "%s: %llu rows", programName_, static_cast<unsigned long long>(rows));
     }
-    const int most = mostCharacters() < static_cast<int>(sizeof line) - 1 ? mostCharacters()
-                                                                        : static_cast<int>(sizeof line) - 1;
+    const int most =
+        mostCharacters() < static_cast<int>(sizeof line) - 1 ? mostCharacters() : static_cast<int>(sizeof line) - 1;
     if (length > most)
         length = most; // cut to the width: the line never wraps
     line[length] = '\0';

@@ -18,8 +18,8 @@ std::string_view withoutBlanks(std::string_view text) {
 }
 
 bool looksLikeMissingMark(std::string_view text) {
-    static constexpr std::array<std::string_view, 9> MARKS = {"NA", "N/A", "NAN", "NULL", "-", "--", "MISSING", "M",
-                                                              "#N/A"};
+    static constexpr std::array<std::string_view, 9> MARKS = {"NA", "N/A",     "NAN", "NULL", "-",
+                                                              "--", "MISSING", "M",   "#N/A"};
     std::string upper(text);
     for (char& c : upper)
         if (c >= 'a' && c <= 'z')
@@ -36,7 +36,8 @@ std::string rowCount(std::uint64_t count) { return std::to_string(count) + (coun
 } // namespace
 
 RunSummary::RunSummary(const ProgramDescription& program, char delimiter, const CellRules& rules)
-    : programName_(program.name), names_(observationNames(program)), delimiter_(delimiter), decimalComma_(rules.decimalComma) {
+    : programName_(program.name), names_(observationNames(program)), delimiter_(delimiter),
+      decimalComma_(rules.decimalComma) {
     for (std::size_t code = 0; code < MISSING_CODES.size(); ++code)
         for (const std::string& text : rules.missingTexts)
             codeIsMissing_[code] = codeIsMissing_[code] || text == MISSING_CODES[code];
@@ -82,8 +83,7 @@ void RunSummary::errorRow(const ErrorKind& kind, const std::string& error, const
         key = "shape " + error.substr(0, error.find_first_of("0123456789"));
         break;
     case ErrorKind::Source::Cell:
-        key = "cell " + std::to_string(kind.column) + " " + std::to_string(static_cast<int>(kind.verdict)) +
-              hint(kind);
+        key = "cell " + std::to_string(kind.column) + " " + std::to_string(static_cast<int>(kind.verdict)) + hint(kind);
         break;
     case ErrorKind::Source::Fault:
     case ErrorKind::Source::Range:

@@ -27,9 +27,9 @@ struct ErrorKind {
     ErrorKind(int cellColumn, CellVerdict cellVerdict, std::string_view text)
         : source(Source::Cell), column(cellColumn), verdict(cellVerdict), cellText(text) {}
     Source source;
-    int column = -1;                         // for a Cell: in the order asked
+    int column = -1;                           // for a Cell: in the order asked
     CellVerdict verdict = CellVerdict::Number; // for a Cell
-    std::string_view cellText;               // for a Cell
+    std::string_view cellText;                 // for a Cell
 };
 
 class RunSummary {

@@ -14,8 +14,7 @@ constexpr std::size_t BUFFER_BYTES = MOST_RECORD_BYTES + 2 * BLOCK_BYTES;
 
 } // namespace
 
-TableReader::TableReader(ByteSource& source)
-    : source_(source), buffer_(new char[BUFFER_BYTES]) {}
+TableReader::TableReader(ByteSource& source) : source_(source), buffer_(new char[BUFFER_BYTES]) {}
 
 bool TableReader::refill() {
     if (atEnd_)

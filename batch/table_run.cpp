@@ -97,8 +97,7 @@ std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFie
     if (row.unterminatedQuote)
         return std::string("a quoted field is not closed before the end of the input");
     if (row.fieldCount != headerFields)
-        return "the row has " + std::to_string(row.fieldCount) + " fields, the header " +
-               std::to_string(headerFields);
+        return "the row has " + std::to_string(row.fieldCount) + " fields, the header " + std::to_string(headerFields);
     return std::nullopt;
 }
 

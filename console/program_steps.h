@@ -68,14 +68,14 @@ using BatchMode = int (*)(const ProgramDescription& program, const BatchRequest&
 // What the arguments ask of the batch table mode.
 // The option values are the argument texts as given; the batch mode checks them.
 struct BatchRequest {
-    const char* file = nullptr;      // the table, or nullptr (or "-") for standard input
-    bool shortestNumbers = false;    // --round-trip: the shortest decimals instead of the dialogue's text
-    const char* delimiter = nullptr; // --delimiter C, or nullptr to take it from the header
-    bool decimalComma = false;       // --decimal-comma: cells and results with "," as the decimal mark
+    const char* file = nullptr;         // the table, or nullptr (or "-") for standard input
+    bool shortestNumbers = false;       // --round-trip: the shortest decimals instead of the dialogue's text
+    const char* delimiter = nullptr;    // --delimiter C, or nullptr to take it from the header
+    bool decimalComma = false;          // --decimal-comma: cells and results with "," as the decimal mark
     const char* missingTexts = nullptr; // --na LIST: the comma-separated cell texts that mean "missing"
-    bool quiet = false;              // --quiet: no summary on standard error
-    bool strict = false;             // --strict: exit status 1 when a row is an error row
-    const char* jobs = nullptr;      // --jobs N: the rows computed on N cores
+    bool quiet = false;                 // --quiet: no summary on standard error
+    bool strict = false;                // --strict: exit status 1 when a row is an error row
+    const char* jobs = nullptr;         // --jobs N: the rows computed on N cores
 };
 
 // The entry of a main program: with no arguments it runs the dialogue and passes every

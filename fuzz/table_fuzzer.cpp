@@ -211,10 +211,9 @@ bool notText(std::string_view start) {
     start = start.substr(0, 16);
     if (start.find('\0') != std::string_view::npos)
         return true;
-    for (const std::string_view mark : {std::string_view("\xFF\xFE"), std::string_view("\xFE\xFF"),
-                                        std::string_view("PK\x03\x04"),
-                                        std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"),
-                                        std::string_view("\x1F\x8B"), std::string_view("%PDF")})
+    for (const std::string_view mark :
+         {std::string_view("\xFF\xFE"), std::string_view("\xFE\xFF"), std::string_view("PK\x03\x04"),
+          std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"), std::string_view("\x1F\x8B"), std::string_view("%PDF")})
         if (start.substr(0, mark.size()) == mark)
             return true;
     return false;

@@ -59,10 +59,12 @@ TEST(TableRun, RowsOfTheDewPointProgram) {
         {"error 5 at the power call of Ea", "d,20,20,25,150,1000",
          "d,20,20,25,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 20,Td above Ta (or far below it): e above es_Ta"},
         {"error 6 at the saturation pressure", "d,20,1E7,10,150,1013",
-         "d,20,1E7,10,150,1013" + NO_RESULTS + ",Error 6 at pgm-ctr: 17,Ta far too large: es_Ta beyond the single range"},
+         "d,20,1E7,10,150,1013" + NO_RESULTS +
+             ",Error 6 at pgm-ctr: 17,Ta far too large: es_Ta beyond the single range"},
         {"1E39 in the first column asked", "d,1E39,x,,150,1000",
          "d,1E39,x,,150,1000" + NO_RESULTS + ",Error 6 at pgm-ctr: 1,Qs beyond the single range (3.4E+38 in size)"},
-        {"1E39 in the last column asked", "d,1,2,3,4,-1E39", "d,1,2,3,4,-1E39" + NO_RESULTS + ",Error 6 at pgm-ctr: 5,p beyond the single range (3.4E+38 in size)"},
+        {"1E39 in the last column asked", "d,1,2,3,4,-1E39",
+         "d,1,2,3,4,-1E39" + NO_RESULTS + ",Error 6 at pgm-ctr: 5,p beyond the single range (3.4E+38 in size)"},
         {"a decimal comma", "d,20,\"17,8\",15,150,1000",
          "d,20,\"17,8\",15,150,1000" + NO_RESULTS + ",\"Ta: \"\"17,8\"\" is not a number\","},
         {"a unit behind the number", "d,20,25 C,15,150,1000",
@@ -91,11 +93,12 @@ TEST(TableRun, RowsOfTheDewPointProgram) {
 TEST(TableRun, TheWetBulbRangeMessageAndTheOtherDelimiters) {
     const RunResult result =
         runOn(WET, "Tw\tvp\tp\tQs\tTa\r\n-1\t100\t1010\t5\t2\r\n70\t150\t1000\t20\t25\r\n-17.79\t1\t1000\t1\t1\r\n");
-    EXPECT_EQ(result.output, "Tw\tvp\tp\tQs\tTa\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\tes_Tw\te\tEa\tE\tPET\terror\treason\n"
-                             "-1\t100\t1010\t5\t2\t5.529315E-2\t.431958\t.568042\t7.067103\t5.686041\t3.96504\t1."
-                             "922697\t1.116057\t.78124\t\t\n"
-                             "70\t150\t1000\t20\t25\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\t\n"
-                             "-17.79\t1\t1000\t1\t1\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\t\n");
+    EXPECT_EQ(result.output,
+              "Tw\tvp\tp\tQs\tTa\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\tes_Tw\te\tEa\tE\tPET\terror\treason\n"
+              "-1\t100\t1010\t5\t2\t5.529315E-2\t.431958\t.568042\t7.067103\t5.686041\t3.96504\t1."
+              "922697\t1.116057\t.78124\t\t\n"
+              "70\t150\t1000\t20\t25\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\t\n"
+              "-17.79\t1\t1000\t1\t1\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\t\n");
 }
 
 TEST(TableRun, AnUnclosedQuoteAndAnOverlongRowAreErrorRows) {
@@ -147,15 +150,11 @@ TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
          ',',
          "date;x,Qs,Ta,Td,vp,p\nd;1,20,25,15,150,1000\n",
          "date;x,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd;1,20,25,15,150,1000," + EXAMPLE_RESULTS + "\n"},
-        {"decimal commas read and written",
-         decimalComma,
-         0,
+        {"decimal commas read and written", decimalComma, 0,
          "date;Qs;Ta;Td;vp;p\nd;20,0;25;15;150;1000\ne;5;2;-1;100;1010\n",
          semicolonHeader + "d;20,0;25;15;150;1000;" + commaResults +
              "\ne;5;2;-1;100;1010;5,529315E-2;,431958;,568042;7,067103;5,707178;,9305754;,5524902;,3867432;;\n"},
-        {"decimal commas with a tab, and a point that may be a thousands separator",
-         decimalComma,
-         0,
+        {"decimal commas with a tab, and a point that may be a thousands separator", decimalComma, 0,
          "Qs\tTa\tTd\tvp\tp\n20\t25\t15\t150\t1.013\n",
          "Qs\tTa\tTd\tvp\tp\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\te\tEa\tE\tPET\terror\treason\n20\t25\t15\t150\t1.013"
          "\t\t\t\t\t\t\t\t\t\"p: \"\"1.013\"\" is not a number with a decimal comma\"\t\n"},
@@ -165,14 +164,13 @@ TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
          "date,Qs,Ta,Td,vp,p\rd,20,25,15,150,1000\r\r\"e\n\",20,25,15,150,1000\r",
          "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,20,25,15,150,1000," + EXAMPLE_RESULTS +
              "\n\"e\n\",20,25,15,150,1000," + EXAMPLE_RESULTS + "\n"},
-        {"missing values: never computed, the first in the order asked",
-         missing,
-         0,
+        {"missing values: never computed, the first in the order asked", missing, 0,
          "date,Qs,Ta,Td,vp,p\nd,20, -9999 ,15,150,NA\nd,20,25,15,150,-9999.0\nd,20,25,15,150,na\n",
          "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,20, -9999 ,15,150,NA" + NO_RESULTS +
              ",Ta: missing (-9999),\nd,20,25,15,150,-9999.0,5.942238,-.4004227,1.400423,31.66431,17.06659,9.047678,10."
              "29117,7.203817,,"
-             "\nd,20,25,15,150,na" + NO_RESULTS + ",\"p: \"\"na\"\" is not a number\",\n"},
+             "\nd,20,25,15,150,na" +
+             NO_RESULTS + ",\"p: \"\"na\"\" is not a number\",\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,7 +251,8 @@ TEST(TableRun, ControlBytesInTheErrorColumnAreShownAsEscapes) {
 // codes computed as values, and values that look like a unit mistake.
 TEST(TableRun, TheSummaryOfARun) {
     const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = {.decimalComma = true, .missingTexts = {}}};
-    const TableOptions missing{.form = NumberForm::Dialogue, .cells = {.decimalComma = false, .missingTexts = {"-9999"}}};
+    const TableOptions missing{.form = NumberForm::Dialogue,
+                               .cells = {.decimalComma = false, .missingTexts = {"-9999"}}};
     const std::string day = "20,25,15,150,1000\n";
     struct Case {
         std::string name;
@@ -287,9 +286,7 @@ TEST(TableRun, TheSummaryOfARun) {
          "pet_dewpoint: 3 rows read, 3 with results, 0 error rows\n"
          "pet_dewpoint: Qs is -999.9 on 1 row, computed as a value: a missing-value code? try --na -999.9\n"
          "pet_dewpoint: p is -9999 on 1 row, computed as a value: a missing-value code? try --na -9999\n"},
-        {"with --na the code is an error row",
-         missing,
-         "Qs,Ta,Td,vp,p\n20,25,15,150,-9999\n20,-9999,15,150,-9999\n",
+        {"with --na the code is an error row", missing, "Qs,Ta,Td,vp,p\n20,25,15,150,-9999\n20,-9999,15,150,-9999\n",
          "pet_dewpoint: 2 rows read, 0 with results, 2 error rows:\n"
          "  1 row: p: missing (-9999)\n"
          "  1 row: Ta: missing (-9999)\n"},
@@ -328,7 +325,8 @@ TEST(TableRun, TheSummaryOfARun) {
 // The shortest decimals of the example's results (numpy's float32 repr agrees); the
 // property itself is tested over many Singles in cell_numbers_test.
 TEST(TableRun, ShortestNumbersInsteadOfTheDialoguesText) {
-    const RunResult result = runOn(DEW, "Qs,Ta,Td,vp,p\n20,25,15,150,1000\n", {.form = NumberForm::Shortest, .cells = {}});
+    const RunResult result =
+        runOn(DEW, "Qs,Ta,Td,vp,p\n20,25,15,150,1000\n", {.form = NumberForm::Shortest, .cells = {}});
     EXPECT_EQ(
         result.output,
         "Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER +
@@ -347,18 +345,20 @@ TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
         {"Qs,Ta,Td,vp,p,TA", "the header names the column Ta twice; " + expected},
         {"qs,ta,vp,VP,p", "the header lacks the column Td and names the column vp twice; " + expected},
         {"Qs,Ta,Tw,vp,p", "the header lacks the column Td; it names Tw, the wet-bulb temperature, which "
-                          "pet_wetbulb takes; " + expected},
+                          "pet_wetbulb takes; " +
+                              expected},
         {"Qs,Ta,TW,vp", "the header lacks the columns Td and p; it names Tw, the wet-bulb temperature, which "
-                        "pet_wetbulb takes; " + expected},
+                        "pet_wetbulb takes; " +
+                            expected},
         {"Qs,Tw,Td,vp", "the header lacks the columns Ta and p; " + expected},
         {std::string("\xFF\xFEQ\0s\0,\0T\0", 10), "the input is UTF-16 text (a spreadsheet's \"Unicode text\"), not "
-                                                 "UTF-8: save the sheet as \"CSV UTF-8\", or convert the file with "
-                                                 "iconv -f UTF-16 -t UTF-8"},
+                                                  "UTF-8: save the sheet as \"CSV UTF-8\", or convert the file with "
+                                                  "iconv -f UTF-16 -t UTF-8"},
         {std::string("Q\0s\0,\0T\0", 8), "the input is UTF-16 text (a spreadsheet's \"Unicode text\"), not UTF-8: "
-                                        "save the sheet as \"CSV UTF-8\", or convert the file with iconv -f UTF-16 -t "
-                                        "UTF-8"},
+                                         "save the sheet as \"CSV UTF-8\", or convert the file with iconv -f UTF-16 -t "
+                                         "UTF-8"},
         {std::string("PK\x03\x04\x14\0\x06\0", 8), "the input is a zip archive (an .xlsx or .ods workbook is one), "
-                                                  "not a text table: save the sheet as CSV"},
+                                                   "not a text table: save the sheet as CSV"},
         {std::string("Qs,Ta,Td,vp,p\0\0", 15), "the input holds NUL bytes: it is binary data, not a text table"},
         {"", "the input holds no header line; " + expected},
         {"Qs,Ta,Td,vp,p,\"note", "a quoted field of the header is not closed before the end of the input"},
