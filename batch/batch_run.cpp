@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ int outputError(const ProgramDescription& program, int errorNumber) {
         std::fprintf(stderr, "%s: cannot write the standard output: %s\n", program.name, std::strerror(errorNumber));
     return 1;
 }
+
+constexpr unsigned long MOST_JOBS = 256;
 
 int optionError(const ProgramDescription& program, const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", program.name, message.c_str());
@@ -94,6 +97,15 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
     options.form = request.shortestNumbers ? NumberForm::Shortest : NumberForm::Dialogue;
     options.cells.decimalComma = request.decimalComma;
     options.cells.missingTexts = missingTexts(request.missingTexts);
+    unsigned jobs = 1;
+    if (request.jobs != nullptr) {
+        char* end = nullptr;
+        const unsigned long count = std::strtoul(request.jobs, &end, 10);
+        if (end == request.jobs || *end != '\0' || count < 1 || count > MOST_JOBS || request.jobs[0] == '-')
+            return optionError(program, "--jobs takes a number of cores from 1 to " + std::to_string(MOST_JOBS) +
+                                            ": '" + std::string(request.jobs) + "'");
+        jobs = static_cast<unsigned>(count);
+    }
     if (request.missingTexts != nullptr && options.cells.missingTexts.empty())
         return optionError(program, "--na takes the texts of missing values, separated by commas: '" +
                                         std::string(request.missingTexts) + "'");
@@ -122,7 +134,7 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
         progress.emplace(program.name, stderr, regularFileSize(input));
 
     setArithmeticMode();
-    const TableOutcome outcome = runTable(program, reader, writer, options, progress ? &*progress : nullptr);
+    const TableOutcome outcome = runTable(program, reader, writer, options, progress ? &*progress : nullptr, jobs);
     restoreArithmeticMode();
     if (progress)
         progress->erase();

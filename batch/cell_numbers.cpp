@@ -60,7 +60,8 @@ constexpr std::array<std::int64_t, PLAIN_MOST_DECIMALS + 1> PLAIN_POWERS = {1,  
 // number reader computes for it, by the same Extended operations: the digits as an
 // integer, divided by the power of ten of the decimals (exact for up to seven), negated
 // for a "-". Anything else, or too many digits, is left to the reader.
-std::optional<Extended> readPlainDecimal(std::string_view text, char point) {
+// Inlined into the reading of every cell: it is the common case.
+template <char POINT> [[gnu::always_inline]] inline std::optional<Extended> readPlainDecimal(std::string_view text) {
     std::size_t i = 0;
     const bool negative = text[0] == '-';
     if (text[0] == '-' || text[0] == '+')
@@ -77,7 +78,7 @@ std::optional<Extended> readPlainDecimal(std::string_view text, char point) {
             digits = digits * 10 + (c - '0');
             if (seenPoint)
                 ++decimals;
-        } else if (c == point && !seenPoint) {
+        } else if (c == POINT && !seenPoint) {
             seenPoint = true;
         } else {
             return std::nullopt;
@@ -129,20 +130,19 @@ CellReading readCell(std::string_view cell, const CellRules& rules) {
         return {CellVerdict::Empty, text, Extended::fromInteger(0)};
     if (!rules.missingTexts.empty() && isMissingText(text, rules.missingTexts))
         return {CellVerdict::Missing, text, Extended::fromInteger(0)};
-    if (rules.decimalComma) {
-        if (const std::optional<Extended> plain = readPlainDecimal(text, ','))
-            return {CellVerdict::Number, text, *plain};
-        return readDecimalCommaText(text);
-    }
-    return readNumberText(text);
+    // The common cell, a plain decimal, read here at once; any other by the number reader.
+    if (const std::optional<Extended> plain =
+            rules.decimalComma ? readPlainDecimal<','>(text) : readPlainDecimal<'.'>(text))
+        return {CellVerdict::Number, text, *plain};
+    return rules.decimalComma ? readDecimalCommaText(text) : readNumberText(text);
 }
 
 namespace {
 
-// A text without blanks around it, not empty.
+// A text without blanks around it, not empty, and no plain decimal.
 CellReading readNumberText(std::string_view text) {
-    if (const std::optional<Extended> plain = readPlainDecimal(text, '.'))
-        return {CellVerdict::Number, text, *plain};
+    if (const std::optional<Extended> plain = readPlainDecimal<'.'>(text))
+        return {CellVerdict::Number, text, *plain}; // a plain decimal once its comma is a point
     if (text.size() > INPUT_LINE_CAPACITY)
         return {CellVerdict::TooLong, text, Extended::fromInteger(0)};
     std::size_t position = 0;

@@ -9,14 +9,6 @@ namespace {
 // The codes that loggers write for a value not measured.
 constexpr std::array<std::string_view, 4> MISSING_CODES = {"-9999", "-999.9", "-99.9", "-999"};
 
-std::string_view withoutBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool looksLikeMissingMark(std::string_view text) {
     static constexpr std::array<std::string_view, 9> MARKS = {"NA", "N/A",     "NAN", "NULL", "-",
                                                               "--", "MISSING", "M",   "#N/A"};
@@ -43,17 +35,10 @@ RunSummary::RunSummary(const ProgramDescription& program, char delimiter, const 
             codeIsMissing_[code] = codeIsMissing_[code] || text == MISSING_CODES[code];
 }
 
-void RunSummary::cells(const std::array<std::string_view, OBSERVATION_COUNT>& texts) {
-    for (int k = 0; k < OBSERVATION_COUNT; ++k) {
-        if (texts[k].size() < 4 || (texts[k][0] != '-' && texts[k][0] != ' ' && texts[k][0] != '\t'))
-            continue; // the common case, at a glance
-        const std::string_view text = withoutBlanks(texts[k]);
-        if (text.size() < 4 || text.size() > 6 || text[0] != '-')
-            continue;
-        for (std::size_t code = 0; code < MISSING_CODES.size(); ++code)
-            if (text == MISSING_CODES[code] && !codeIsMissing_[code])
-                ++codeCells_[k][code];
-    }
+void RunSummary::countCode(int k, std::string_view text) {
+    for (std::size_t code = 0; code < MISSING_CODES.size(); ++code)
+        if (text == MISSING_CODES[code] && !codeIsMissing_[code])
+            ++codeCells_[static_cast<std::size_t>(k)][code];
 }
 
 std::string RunSummary::hint(const ErrorKind& kind) const {
@@ -95,6 +80,26 @@ void RunSummary::errorRow(const ErrorKind& kind, const std::string& error, const
         group.example = error + (reason.empty() ? std::string() : " (" + reason + ")") + hint(kind);
         groupOrder_.push_back(key);
     }
+}
+
+void RunSummary::add(const RunSummary& later) {
+    rows_ += later.rows_;
+    resultRows_ += later.resultRows_;
+    lowPressureRows_ += later.lowPressureRows_;
+    lowWindRows_ += later.lowWindRows_;
+    highInsolationRows_ += later.highInsolationRows_;
+    for (const std::string& key : later.groupOrder_) {
+        const Group& theirs = later.groups_.at(key);
+        Group& group = groups_[key];
+        if (group.rows == 0) {
+            group.example = theirs.example;
+            groupOrder_.push_back(key);
+        }
+        group.rows += theirs.rows;
+    }
+    for (int k = 0; k < OBSERVATION_COUNT; ++k)
+        for (std::size_t code = 0; code < MISSING_CODES.size(); ++code)
+            codeCells_[k][code] += later.codeCells_[k][code];
 }
 
 std::string RunSummary::text() const {

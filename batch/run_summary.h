@@ -49,8 +49,14 @@ public:
     }
     // An error row: its error text and what caused it.
     void errorRow(const ErrorKind& kind, const std::string& error, const std::string& reason);
-    // The five cells of a row of the right shape: the missing-value codes among them.
-    void cells(const std::array<std::string_view, OBSERVATION_COUNT>& texts);
+    // A cell read as a number (its text without blanks) in the column asked `k`-th: a
+    // missing-value code among them is counted.
+    void numberCell(int k, std::string_view text) {
+        if (text.size() >= 4 && text[0] == '-') [[unlikely]]
+            countCode(k, text);
+    }
+    // The rows of `later`, a summary of the rows behind these (of the same table).
+    void add(const RunSummary& later);
 
     std::uint64_t rows() const { return rows_; }
     std::uint64_t errorRows() const { return rows_ - resultRows_; }
@@ -63,6 +69,7 @@ private:
         std::string example; // the first row's error, with its reason or a hint
     };
     std::string hint(const ErrorKind& kind) const;
+    void countCode(int k, std::string_view text);
 
     std::string programName_;
     std::array<std::string_view, OBSERVATION_COUNT> names_;

@@ -55,7 +55,8 @@ struct RowProblem {
 // cannot be printed: fault 6 at the print, as in the dialogue). Returns the error and its
 // reason, an empty error when the results are in `tail` (and the values stored in `in`).
 RowProblem computeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-                      const TableOptions& options, char delimiter, RowTail& tail, Observations& in) {
+                      const TableOptions& options, char delimiter, RowTail& tail, Observations& in,
+                      RunSummary& summary) {
     const auto names = observationNames(program);
     const auto storeAt = storeSites(program);
     const auto echoAt = echoSites(program);
@@ -65,6 +66,7 @@ RowProblem computeRow(const ProgramDescription& program, const Record& row, cons
             const CellReading cell = readCell(row.fields[columns.field[k]], options.cells);
             if (cell.verdict != CellVerdict::Number)
                 return {cellProblem(names[k], cell), {}, ErrorKind(k, cell.verdict, cell.text)};
+            summary.numberCell(k, cell.text);
             *slots[k] = storeInput(cell.value, storeAt[k]);
         }
         for (int k = 0; k < OBSERVATION_COUNT; ++k)
@@ -101,6 +103,8 @@ std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFie
     return std::nullopt;
 }
 
+} // namespace
+
 void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
               std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary) {
     // The row's own fields: as many as the header has, the missing ones empty. A plain
@@ -115,11 +119,9 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
     RowTail tail;
     const std::optional<std::string> shape = shapeProblem(row, headerFields);
     Observations stored;
-    const RowProblem problem = shape ? RowProblem{*shape, {}, ErrorKind::Source::Shape}
-                                     : computeRow(program, row, columns, options, writer.delimiter(), tail, stored);
-    if (!shape)
-        summary.cells({row.fields[columns.field[0]], row.fields[columns.field[1]], row.fields[columns.field[2]],
-                       row.fields[columns.field[3]], row.fields[columns.field[4]]});
+    const RowProblem problem =
+        shape ? RowProblem{*shape, {}, ErrorKind::Source::Shape}
+              : computeRow(program, row, columns, options, writer.delimiter(), tail, stored, summary);
     const std::size_t resultCount = program.resultLines.size();
     if (!problem.error.empty()) {
         summary.errorRow(problem.kind, problem.error, problem.reason);
@@ -134,10 +136,8 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
     summary.resultRow(stored);
 }
 
-} // namespace
-
 TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
-                      const TableOptions& options, ProgressListener* progress) {
+                      const TableOptions& options, ProgressListener* progress, unsigned jobs) {
     TableOutcome outcome;
     if (options.cells.decimalComma && writer.delimiter() == ',') {
         outcome.end = TableOutcome::End::HeaderError;
@@ -170,6 +170,10 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
     writer.field("reason");
     writer.endRow();
 
+    if (jobs > 1) {
+        runRowsOnCores(program, reader, writer, {columns, headerFields}, options, jobs, progress, outcome);
+        return outcome;
+    }
     Record row;
     while (reader.next(row)) {
         writeRow(program, row, columns, headerFields, options, writer, *outcome.summary);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cell_numbers.h"
+#include "header_columns.h"
 #include "program_steps.h"
 #include "run_summary.h"
 #include "table_reader.h"
@@ -47,8 +48,25 @@ struct TableOptions {
 // Runs the table of `reader` (its delimiter already detected) through `program`, writing
 // to `writer` (made with the same delimiter), and flushes it. The arithmetic mode must be
 // set. A read error of the source ends the run like the end of the input. A decimal
-// comma with the comma as the delimiter is a HeaderError.
+// comma with the comma as the delimiter is a HeaderError. With `jobs` above 1 the rows
+// are computed on that many threads (parallel_rows.h), the output the same bytes.
 TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
-                      const TableOptions& options, ProgressListener* progress = nullptr);
+                      const TableOptions& options, ProgressListener* progress = nullptr, unsigned jobs = 1);
+
+// Writes the output row of one input row (under a header of `headerFields` fields) and
+// counts it in `summary`: its fields, then its results or its error and reason.
+void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
+              std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary);
+
+// The rows after the header, read here and computed on `jobs` threads in blocks, each
+// block written in order: the bytes that one thread writes. Fills the rows, the summary
+// and the end of `outcome` and flushes `writer`.
+struct RowLayout {
+    HeaderColumns columns;
+    std::size_t headerFields;
+};
+void runRowsOnCores(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
+                    const RowLayout& layout, const TableOptions& options, unsigned jobs, ProgressListener* progress,
+                    TableOutcome& outcome);
 
 } // namespace penman::batch

@@ -4,9 +4,10 @@
 namespace penman::soft {
 
 namespace {
-// The sticky event flags, and whether each operation throws its event at once.
-unsigned pendingEvents = 0;
-bool checkingEachOperation = false;
+// The sticky event flags, and whether each operation throws its event at once: each
+// thread's own, as the x87 unit's flags are (the batch mode computes rows on many threads).
+thread_local unsigned pendingEvents = 0;
+thread_local bool checkingEachOperation = false;
 
 FaultCode classify(unsigned events, OperationKind kind) {
     return classifyEvents(events & internal::EVENT_INVALID, events & internal::EVENT_ZERO_DIVIDE, kind);

@@ -47,7 +47,7 @@ inline FaultCode classify(std::uint16_t status, OperationKind kind) {
 [[noreturn]] void signalFault(std::uint16_t status, OperationKind kind);
 
 // On while a faulting statement is evaluated again to find its first fault.
-inline bool checkingEachOperation = false;
+inline thread_local bool checkingEachOperation = false; // each thread's own: rows run on many threads
 
 inline std::uint16_t statusWord() {
     std::uint16_t status;

@@ -34,7 +34,7 @@ namespace {
 // Control word: all six events masked (bits 0-5), precision control 11 (64-bit
 // significand), rounding control 00 (to nearest, ties to even).
 constexpr std::uint16_t ARITHMETIC_MODE = 0x037F;
-std::uint16_t modeBeforeStart = ARITHMETIC_MODE;
+thread_local std::uint16_t modeBeforeStart = ARITHMETIC_MODE; // each thread has its own control word
 } // namespace
 
 void setArithmeticMode() {

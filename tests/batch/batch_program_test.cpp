@@ -181,6 +181,34 @@ TEST_P(BatchProgram, RowsRunInPartsGiveTheSameTable) {
     EXPECT_TRUE(joined == whole.out) << "the parts differ from the whole";
 }
 
+TEST_P(BatchProgram, RowsOnManyCoresGiveTheSameBytes) {
+    // Enough rows for several rounds of blocks on each number of threads, and a few rows
+    // longer than a block's text limit.
+    std::string rows = variedRows(60000);
+    rows += "\"" + std::string(1500000, 'x') + "\",20,25,15,150,1000\n" + variedRows(100);
+    const std::string table = header() + "\n" + rows;
+    const BatchRun one = run({"--csv"}, table);
+    ASSERT_EQ(one.exitStatus, 0);
+    for (const char* jobs : {"2", "3", "8"}) {
+        SCOPED_TRACE(jobs);
+        const BatchRun many = run({"--csv", "--jobs", jobs}, table);
+        EXPECT_EQ(many.exitStatus, 0);
+        EXPECT_TRUE(many.out == one.out) << "the output differs from one thread's";
+        EXPECT_EQ(many.err, one.err) << "the summary differs";
+    }
+    const BatchRun refused = run({"--csv", "--jobs", "0"}, table);
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_EQ(refused.err, program().name + ": --jobs takes a number of cores from 1 to 256: '0'\n");
+    // A full disk on many threads: a message and status 1.
+    const ScratchFolder folder;
+    const std::string file = writeFile(folder, "days.csv", sameDays(100000));
+    const testing::PipedResult full = testing::runPiped(
+        {"/bin/sh", "-c", "exec \"$0\" --csv --jobs 4 \"$1\" >/dev/full", program().path, file}, "",
+        std::chrono::seconds{30}, testing::StandardError::Apart);
+    EXPECT_EQ(exitStatusOf(full.status), 1);
+    EXPECT_EQ(full.error, program().name + ": cannot write the standard output: No space left on device\n");
+}
+
 TEST_P(BatchProgram, TheKeyboardHintOnATerminal) {
     testing::PtyProgram terminal({program().path, "--csv"});
     ASSERT_TRUE(terminal.waitForText("reading the table from the keyboard; end it with Ctrl+D"));
