@@ -31,15 +31,6 @@ struct CopiedRecord {
     bool unterminatedQuote = false;
 };
 
-class StringSink final : public ByteSink {
-public:
-    bool write(const char* bytes, std::size_t count) override {
-        text.append(bytes, count);
-        return true;
-    }
-    std::string text;
-};
-
 struct Block {
     std::string bytes;
     std::vector<CopiedRecord> records;

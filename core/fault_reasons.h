@@ -6,6 +6,8 @@
 
 #include "fault.h"
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace penman {
@@ -29,5 +31,38 @@ inline constexpr std::string_view E_COMBINED_TOO_LARGE = "Qs or vp far too large
 inline constexpr std::string_view PET_TOO_LARGE = "Qs or vp far too large: PET beyond the single range";
 
 } // namespace reasons
+
+// The sites of the statements both programs have.
+struct SharedStatementSites {
+    Location qnPower, qn, deltaRatioPower, deltaRatio, esTaPower, esTa, eaPower, ea, eCombined, pet;
+};
+
+// The reasons at those statements, given a program's sites.
+constexpr std::array<FaultReason, 10> sharedStatementReasons(const SharedStatementSites& at) {
+    return {{
+        {at.qnPower, FAULT_ILLEGAL_FUNCTION_CALL, reasons::TA_BELOW_QN_LIMIT},
+        {at.qn, FAULT_OVERFLOW, reasons::QN_TOO_LARGE},
+        {at.deltaRatioPower, FAULT_OVERFLOW, reasons::DELTA_RATIO_TOO_LARGE},
+        {at.deltaRatio, FAULT_OVERFLOW, reasons::DELTA_RATIO_TOO_LARGE},
+        {at.esTaPower, FAULT_OVERFLOW, reasons::ES_TA_TOO_LARGE},
+        {at.esTa, FAULT_OVERFLOW, reasons::ES_TA_TOO_LARGE},
+        {at.eaPower, FAULT_OVERFLOW, reasons::EA_TOO_LARGE},
+        {at.ea, FAULT_OVERFLOW, reasons::EA_TOO_LARGE},
+        {at.eCombined, FAULT_OVERFLOW, reasons::E_COMBINED_TOO_LARGE},
+        {at.pet, FAULT_OVERFLOW, reasons::PET_TOO_LARGE},
+    }};
+}
+
+// A program's table: the shared reasons, then its own.
+template <std::size_t SHARED, std::size_t OWN>
+constexpr std::array<FaultReason, SHARED + OWN> joinedReasons(const std::array<FaultReason, SHARED>& shared,
+                                                              const std::array<FaultReason, OWN>& own) {
+    std::array<FaultReason, SHARED + OWN> all{};
+    for (std::size_t i = 0; i < SHARED; ++i)
+        all[i] = shared[i];
+    for (std::size_t i = 0; i < OWN; ++i)
+        all[SHARED + i] = own[i];
+    return all;
+}
 
 } // namespace penman

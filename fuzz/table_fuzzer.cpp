@@ -50,15 +50,6 @@ private:
     std::size_t position_ = 0;
 };
 
-class StringSink final : public ByteSink {
-public:
-    bool write(const char* bytes, std::size_t count) override {
-        text.append(bytes, count);
-        return true;
-    }
-    std::string text;
-};
-
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "table fuzzer: %s\n", what.c_str());
     std::abort();
