@@ -10,9 +10,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace penman::batch {
 
@@ -26,7 +29,7 @@ constexpr const char* END_OF_INPUT_KEYS = "Ctrl+D";
 
 // The input's name in a message.
 std::string inputName(const char* file) {
-    return file == nullptr ? std::string("the standard input") : "'" + std::string(file) + "'";
+    return file == nullptr ? std::string("the standard input") : std::string("'").append(file).append("'");
 }
 
 int inputError(const ProgramDescription& program, const char* file, int errorNumber) {
@@ -41,9 +44,72 @@ int outputError(const ProgramDescription& program, int errorNumber) {
     return 1;
 }
 
+constexpr unsigned long MOST_JOBS = 256;
+
+int optionError(const ProgramDescription& program, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", program.name, message.c_str());
+    return 2;
+}
+
+// --delimiter: one character (or "tab"), not a quote, a line end or a blank; 0 for none.
+std::optional<char> givenDelimiter(const char* text) {
+    if (text == nullptr)
+        return '\0';
+    const std::string_view given = text;
+    if (given == "tab" || given == "\\t")
+        return '\t';
+    if (given.size() != 1 || given[0] == '"' || given[0] == '\n' || given[0] == '\r' || given[0] == ' ' ||
+        given[0] == '\0')
+        return std::nullopt;
+    return given[0];
+}
+
+// --na: the texts between its commas, without the blanks around them; the empty ones
+// are dropped (an empty cell is an error row in any case).
+std::vector<std::string> missingTexts(const char* list) {
+    std::vector<std::string> texts;
+    if (list == nullptr)
+        return texts;
+    std::string_view rest = list;
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        std::string_view text = rest.substr(0, comma);
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+            text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+            text.remove_suffix(1);
+        if (!text.empty())
+            texts.emplace_back(text);
+        if (comma == std::string_view::npos)
+            return texts;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
 } // namespace
 
 int runBatch(const ProgramDescription& program, const BatchRequest& request) {
+    const std::optional<char> delimiter = givenDelimiter(request.delimiter);
+    if (!delimiter)
+        return optionError(program, "--delimiter takes one character (or tab), not a quote, blank or line end: '" +
+                                        std::string(request.delimiter) + "'");
+    TableOptions options;
+    options.form = request.shortestNumbers ? NumberForm::Shortest : NumberForm::Dialogue;
+    options.cells.decimalComma = request.decimalComma;
+    options.cells.missingTexts = missingTexts(request.missingTexts);
+    unsigned jobs = 1;
+    if (request.jobs != nullptr) {
+        char* end = nullptr;
+        const unsigned long count = std::strtoul(request.jobs, &end, 10);
+        if (end == request.jobs || *end != '\0' || count < 1 || count > MOST_JOBS || request.jobs[0] == '-')
+            return optionError(program, "--jobs takes a number of cores from 1 to " + std::to_string(MOST_JOBS) +
+                                            ": '" + std::string(request.jobs) + "'");
+        jobs = static_cast<unsigned>(count);
+    }
+    if (request.missingTexts != nullptr && options.cells.missingTexts.empty())
+        return optionError(program, "--na takes the texts of missing values, separated by commas: '" +
+                                        std::string(request.missingTexts) + "'");
+
     const char* file = request.file != nullptr && std::string_view(request.file) != "-" ? request.file : nullptr;
     std::FILE* input = stdin;
     if (file != nullptr) {
@@ -62,15 +128,13 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
     FileSource source(input);
     FileSink sink(stdout);
     TableReader reader(source);
-    TableWriter writer(sink, reader.detectDelimiter());
+    TableWriter writer(sink, reader.detectDelimiter(*delimiter));
     std::optional<ProgressLine> progress;
     if (isTerminal(stderr))
         progress.emplace(program.name, stderr, regularFileSize(input));
 
     setArithmeticMode();
-    const TableOutcome outcome =
-        runTable(program, reader, writer, request.shortestNumbers ? NumberForm::Shortest : NumberForm::Dialogue,
-                 progress ? &*progress : nullptr);
+    const TableOutcome outcome = runTable(program, reader, writer, options, progress ? &*progress : nullptr, jobs);
     restoreArithmeticMode();
     if (progress)
         progress->erase();
@@ -84,6 +148,11 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
         status = 2;
     } else if (outcome.end == TableOutcome::End::WriteError) {
         status = outputError(program, sink.errorNumber());
+    } else {
+        if (!request.quiet)
+            std::fputs(outcome.summary->text().c_str(), stderr);
+        if (request.strict && outcome.summary->errorRows() > 0)
+            status = 1;
     }
     if (file != nullptr)
         std::fclose(input);

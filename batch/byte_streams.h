@@ -1,9 +1,11 @@
 // Where the batch table comes from and where the result table goes: a byte source and a
-// byte sink, over a std::FILE in the program and over memory in the tests and the fuzzer.
+// byte sink, over a std::FILE in the program and over memory in the tests and the fuzzer
+// (and in the blocks of rows computed on many threads).
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace penman::batch {
 
@@ -19,6 +21,16 @@ public:
     virtual ~ByteSink() = default;
     // All `count` bytes, or false after a write error.
     virtual bool write(const char* bytes, std::size_t count) = 0;
+};
+
+// Collects everything written in a string (the rows of a block computed on a thread).
+class StringSink final : public ByteSink {
+public:
+    bool write(const char* bytes, std::size_t count) override {
+        text.append(bytes, count);
+        return true;
+    }
+    std::string text;
 };
 
 // A std::FILE read in large blocks with fread; `failed` tells a read error from the end.

@@ -54,12 +54,14 @@ constexpr int PLAIN_MOST_DECIMALS = 7;
 constexpr std::array<std::int64_t, PLAIN_MOST_DECIMALS + 1> PLAIN_POWERS = {1,     10,     100,     1000,
                                                                             10000, 100000, 1000000, 10000000};
 
-// The plain decimal that loggers write ("-12.5", "1013", ".25"): a sign, digits, at most
-// one point with at most seven digits behind it, nothing else. Its value is what the
+// The plain decimal that loggers write ("-12.5", "1013", ".25", or "-12,5" with a decimal
+// comma as `point`): a sign, digits, at most one point with at most seven digits behind
+// it, nothing else. Its value is what the
 // number reader computes for it, by the same Extended operations: the digits as an
 // integer, divided by the power of ten of the decimals (exact for up to seven), negated
 // for a "-". Anything else, or too many digits, is left to the reader.
-std::optional<Extended> readPlainDecimal(std::string_view text) {
+// Inlined into the reading of every cell: it is the common case.
+template <char POINT> [[gnu::always_inline]] inline std::optional<Extended> readPlainDecimal(std::string_view text) {
     std::size_t i = 0;
     const bool negative = text[0] == '-';
     if (text[0] == '-' || text[0] == '+')
@@ -76,7 +78,7 @@ std::optional<Extended> readPlainDecimal(std::string_view text) {
             digits = digits * 10 + (c - '0');
             if (seenPoint)
                 ++decimals;
-        } else if (c == '.' && !seenPoint) {
+        } else if (c == POINT && !seenPoint) {
             seenPoint = true;
         } else {
             return std::nullopt;
@@ -95,12 +97,52 @@ std::optional<Extended> readPlainDecimal(std::string_view text) {
 
 } // namespace
 
-CellReading readCell(std::string_view cell) {
+namespace {
+
+CellReading readNumberText(std::string_view text);
+
+bool isMissingText(std::string_view text, const std::vector<std::string>& missingTexts) {
+    for (const std::string& missing : missingTexts)
+        if (text == missing)
+            return true;
+    return false;
+}
+
+// A cell with a decimal comma: read with the comma as the point, shown as it stands.
+CellReading readDecimalCommaText(std::string_view text) {
+    if (text.find('.') != std::string_view::npos)
+        return {CellVerdict::PointInDecimalComma, text, Extended::fromInteger(0)};
+    if (text.size() > INPUT_LINE_CAPACITY)
+        return {CellVerdict::TooLong, text, Extended::fromInteger(0)};
+    std::array<char, INPUT_LINE_CAPACITY> pointed;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        pointed[i] = text[i] == ',' ? '.' : text[i];
+    CellReading reading = readNumberText(std::string_view(pointed.data(), text.size()));
+    reading.text = text;
+    return reading;
+}
+
+} // namespace
+
+CellReading readCell(std::string_view cell, const CellRules& rules) {
     const std::string_view text = withoutBlanks(cell);
     if (text.empty())
         return {CellVerdict::Empty, text, Extended::fromInteger(0)};
-    if (const std::optional<Extended> plain = readPlainDecimal(text))
+    if (!rules.missingTexts.empty() && isMissingText(text, rules.missingTexts))
+        return {CellVerdict::Missing, text, Extended::fromInteger(0)};
+    // The common cell, a plain decimal, read here at once; any other by the number reader.
+    if (const std::optional<Extended> plain =
+            rules.decimalComma ? readPlainDecimal<','>(text) : readPlainDecimal<'.'>(text))
         return {CellVerdict::Number, text, *plain};
+    return rules.decimalComma ? readDecimalCommaText(text) : readNumberText(text);
+}
+
+namespace {
+
+// A text without blanks around it, not empty, and no plain decimal.
+CellReading readNumberText(std::string_view text) {
+    if (const std::optional<Extended> plain = readPlainDecimal<'.'>(text))
+        return {CellVerdict::Number, text, *plain}; // a plain decimal once its comma is a point
     if (text.size() > INPUT_LINE_CAPACITY)
         return {CellVerdict::TooLong, text, Extended::fromInteger(0)};
     std::size_t position = 0;
@@ -110,6 +152,8 @@ CellReading readCell(std::string_view cell) {
         return {CellVerdict::NotANumber, text, Extended::fromInteger(0)};
     return {CellVerdict::Number, text, value};
 }
+
+} // namespace
 
 std::size_t shortestBySearch(Single value, char* out) {
     // The fewest significant digits (1 to 9; 9 always suffice for a Single) whose text the

@@ -6,15 +6,25 @@
 #include "single.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace penman::batch {
 
 enum class CellVerdict {
-    Number,     // one complete number: `value` is what typing `text` gives
-    Empty,      // nothing but blanks
-    NotANumber, // no digit, or text after the number
-    TooLong,    // longer than a typed line
+    Number,              // one complete number: `value` is what typing `text` gives
+    Empty,               // nothing but blanks
+    Missing,             // one of the texts that mean a missing value
+    NotANumber,          // no digit, or text after the number
+    PointInDecimalComma, // a "." where the decimal mark is the comma (a thousands separator?)
+    TooLong,             // longer than a typed line
+};
+
+// How the cells of a table are read.
+struct CellRules {
+    bool decimalComma = false;             // "," is the decimal mark, "." is none
+    std::vector<std::string> missingTexts; // cells (without their blanks) that are missing values
 };
 
 struct CellReading {
@@ -26,7 +36,9 @@ struct CellReading {
 // The cell's text without the blanks around it, read by the number reader of a typed line.
 // Unlike a typed line, the text must be the reader's field alone (nothing after it, not
 // even the comma the reader would pass over) with at least one digit of its mantissa.
-CellReading readCell(std::string_view cell);
+// A text of `rules.missingTexts` is Missing; with a decimal comma the text is read with
+// its comma as the point.
+CellReading readCell(std::string_view cell, const CellRules& rules = {});
 
 enum class NumberForm {
     Dialogue, // the dialogue's seven-digit text, without the blanks around it

@@ -41,6 +41,31 @@ std::string expectedColumns(const ProgramDescription& program) {
            ", named in any order and any case";
 }
 
+// The humidity observation of each program: a table with the other one's is for the
+// other program.
+struct HumidityColumn {
+    std::string_view name;
+    std::string_view observation;
+    std::string_view program;
+};
+constexpr HumidityColumn HUMIDITY_COLUMNS[] = {
+    {"Td", "the dew point", "pet_dewpoint"},
+    {"Tw", "the wet-bulb temperature", "pet_wetbulb"},
+};
+
+// When the program's humidity column is missing and the header names another program's.
+std::string otherProgramsColumn(const ProgramDescription& program, const Record& header) {
+    for (const HumidityColumn& other : HUMIDITY_COLUMNS) {
+        if (other.name == program.humidityColumn)
+            continue;
+        for (const std::string_view field : header.fields)
+            if (sameNameIgnoringCase(withoutSurroundingBlanks(field), other.name))
+                return "; it names " + std::string(other.name) + ", " + std::string(other.observation) + ", which " +
+                       std::string(other.program) + " takes";
+    }
+    return {};
+}
+
 // The columns of a header that was read whole.
 HeaderColumns namedColumns(const ProgramDescription& program, const Record& header) {
     const auto names = observationNames(program);
@@ -60,8 +85,11 @@ HeaderColumns namedColumns(const ProgramDescription& program, const Record& head
             doubled.push_back(names[k]);
     }
     if (!missing.empty())
-        columns.problem =
-            "the header lacks the column" + std::string(missing.size() > 1 ? "s " : " ") + joinedNames(missing);
+        columns.problem = "the header lacks the column" + std::string(missing.size() > 1 ? "s " : " ") +
+                          joinedNames(missing) +
+                          (missing.front() == program.humidityColumn || missing.back() == program.humidityColumn
+                               ? otherProgramsColumn(program, header)
+                               : std::string());
     if (!doubled.empty()) {
         if (!columns.problem.empty())
             columns.problem += " and ";
@@ -79,6 +107,16 @@ HeaderColumns namedColumns(const ProgramDescription& program, const Record& head
 
 std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDescription& program) {
     return {"Qs", "Ta", program.humidityColumn, "vp", "p"};
+}
+
+std::array<Location, OBSERVATION_COUNT> storeSites(const ProgramDescription& program) {
+    const ObservationSites& at = program.storeAt;
+    return {at.storeQs, at.storeTa, at.storeHumidity, at.storeVp, at.storeP};
+}
+
+std::array<Location, OBSERVATION_COUNT> echoSites(const ProgramDescription& program) {
+    const EchoSites& at = program.echoAt;
+    return {at.printQs, at.printTa, at.printHumidity, at.printVp, at.printP};
 }
 
 HeaderColumns findColumns(const ProgramDescription& program, const Record* header) {

@@ -1,5 +1,7 @@
 #include "progress_line.h"
 
+#include "stream_facts.h"
+
 namespace penman::batch {
 
 namespace {
@@ -9,9 +11,15 @@ constexpr std::chrono::milliseconds UPDATE_EVERY{250};
 
 } // namespace
 
-ProgressLine::ProgressLine(const char* programName, std::FILE* terminal, std::optional<std::uint64_t> inputSize)
-    : programName_(programName), terminal_(terminal), inputSize_(inputSize), start_(std::chrono::steady_clock::now()),
-      lastShown_(start_) {}
+ProgressLine::ProgressLine(const char* programName, std::FILE* terminal, std::optional<std::uint64_t> inputSize,
+                           std::optional<int> columns)
+    : programName_(programName), terminal_(terminal), inputSize_(inputSize), columns_(columns),
+      start_(std::chrono::steady_clock::now()), lastShown_(start_) {}
+
+int ProgressLine::mostCharacters() const {
+    const int columns = columns_ ? *columns_ : terminalColumns(terminal_).value_or(80);
+    return columns > 1 ? columns - 1 : 1;
+}
 
 ProgressLine::~ProgressLine() { erase(); }
 
@@ -29,6 +37,13 @@ void ProgressLine::rowsDone(std::uint64_t rows, std::uint64_t bytesRead) {
     } else {
         length = std::snprintf(line, sizeof line, "%s: %llu rows", programName_, static_cast<unsigned long long>(rows));
     }
+    const int most =
+        mostCharacters() < static_cast<int>(sizeof line) - 1 ? mostCharacters() : static_cast<int>(sizeof line) - 1;
+    if (length > most)
+        length = most; // cut to the width: the line never wraps
+    line[length] = '\0';
+    if (shownLength_ > most)
+        shownLength_ = most; // the terminal has grown narrower
     // Over the line shown before: back to its start, the new text, blanks over what is left.
     const int blanks = shownLength_ > length ? shownLength_ - length : 0;
     std::fprintf(terminal_, "\r%s%*s", line, blanks, "");
@@ -39,7 +54,8 @@ void ProgressLine::rowsDone(std::uint64_t rows, std::uint64_t bytesRead) {
 void ProgressLine::erase() {
     if (shownLength_ == 0)
         return;
-    std::fprintf(terminal_, "\r%*s\r", shownLength_, "");
+    const int most = mostCharacters();
+    std::fprintf(terminal_, "\r%*s\r", shownLength_ < most ? shownLength_ : most, "");
     std::fflush(terminal_);
     shownLength_ = 0;
 }

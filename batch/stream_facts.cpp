@@ -7,7 +7,9 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <windows.h>
 #else
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -17,6 +19,14 @@ namespace penman::batch {
 #if defined(_WIN32)
 
 bool isTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
+std::optional<int> terminalColumns(std::FILE* stream) {
+    CONSOLE_SCREEN_BUFFER_INFO facts;
+    const HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    if (!GetConsoleScreenBufferInfo(console, &facts))
+        return std::nullopt;
+    return facts.srWindow.Right - facts.srWindow.Left + 1;
+}
 
 std::optional<std::uint64_t> regularFileSize(std::FILE* stream) {
     struct _stat64 facts;
@@ -32,6 +42,13 @@ void reportBrokenPipeAsError() {} // a write to a closed pipe fails with EPIPE/E
 #else
 
 bool isTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+std::optional<int> terminalColumns(std::FILE* stream) {
+    struct winsize size {};
+    if (ioctl(fileno(stream), TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return std::nullopt;
+    return size.ws_col;
+}
 
 std::optional<std::uint64_t> regularFileSize(std::FILE* stream) {
     struct stat facts;

@@ -1,6 +1,7 @@
 #include "table_reader.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace penman::batch {
 
@@ -13,8 +14,7 @@ constexpr std::size_t BUFFER_BYTES = MOST_RECORD_BYTES + 2 * BLOCK_BYTES;
 
 } // namespace
 
-TableReader::TableReader(ByteSource& source)
-    : source_(source), buffer_(new char[BUFFER_BYTES]) {}
+TableReader::TableReader(ByteSource& source) : source_(source), buffer_(new char[BUFFER_BYTES]) {}
 
 bool TableReader::refill() {
     if (atEnd_)
@@ -38,35 +38,81 @@ bool TableReader::refill() {
     return true;
 }
 
-char TableReader::detectDelimiter() {
-    // The byte-order mark: wait for three bytes (or the end) before deciding.
-    while (end_ < 3 && refill()) {
+namespace {
+
+// What the scan of the header line found: its delimiter (when asked to choose one) and
+// the byte that ends it, or nothing when the line goes on behind the data scanned.
+struct HeaderLineScan {
+    bool ended = false;
+    char delimiter = ',';
+    char lineEnd = '\n';
+};
+
+// Scans the header line from `line`. A quote at the start of a field (at the start of the
+// line or right after a delimiter, any of the three when `given` is 0) opens a quoted
+// field; delimiters and line ends inside it do not count. Without a `given` delimiter the
+// line's is a tab if one stands outside quotes, else a semicolon if one does, else a
+// comma. The line ends at the first LF, or the first CR (a CR LF for an LF), outside quotes.
+HeaderLineScan scanHeaderLine(std::string_view line, char given, bool atEnd) {
+    const auto isDelimiter = [given](char c) { return given != 0 ? c == given : c == ',' || c == ';' || c == '\t'; };
+    HeaderLineScan scan;
+    bool quoted = false, fieldStart = true, tab = false, semicolon = false;
+    std::size_t i = 0;
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < line.size() && line[i + 1] == '"')
+                    ++i; // a doubled quote
+                else
+                    quoted = false;
+            }
+            continue;
+        }
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 == line.size() && !atEnd)
+                return scan; // a CR at the end of the data: is an LF behind it?
+            scan.ended = true;
+            scan.lineEnd = c == '\r' && (i + 1 == line.size() || line[i + 1] != '\n') ? '\r' : '\n';
+            break;
+        }
+        if (c == '"' && fieldStart)
+            quoted = true;
+        tab = tab || c == '\t';
+        semicolon = semicolon || c == ';';
+        fieldStart = isDelimiter(c);
     }
+    scan.ended = scan.ended || atEnd;
+    scan.delimiter = given != 0 ? given : tab ? '\t' : semicolon ? ';' : ',';
+    return scan;
+}
+
+} // namespace
+
+char TableReader::detectDelimiter(char given) {
+    // The byte-order mark and the signature of the input: wait for a few bytes (or the end).
+    while (end_ < INPUT_START_BYTES && refill()) {
+    }
+    inputStart_.assign(buffer_.get(), end_ < INPUT_START_BYTES ? end_ : INPUT_START_BYTES);
     if (end_ >= 3 && std::memcmp(buffer_.get(), "\xEF\xBB\xBF", 3) == 0) {
         begin_ = 3;
         scan_ = 3;
     }
     // The first line that holds more than a line end; only its first MOST_RECORD_BYTES count.
     for (;;) {
-        // The empty lines before it are taken here, as next() would skip them, so that any
-        // number of them leaves the buffer room for the header.
-        while (begin_ < end_ && (buffer_[begin_] == '\n' ||
-                                 (buffer_[begin_] == '\r' && begin_ + 1 < end_ && buffer_[begin_ + 1] == '\n')))
-            begin_ += buffer_[begin_] == '\n' ? 1 : 2;
+        // The line ends before it are taken here, as next() would skip the empty lines, so
+        // that any number of them leaves the buffer room for the header.
+        while (begin_ < end_ && (buffer_[begin_] == '\n' || buffer_[begin_] == '\r'))
+            ++begin_;
         scan_ = begin_;
-        std::size_t lineStart = begin_;
-        while (lineStart < end_ && (buffer_[lineStart] == '\n' || buffer_[lineStart] == '\r'))
-            ++lineStart;
-        const char* lineBegin = buffer_.get() + lineStart;
-        const void* lineEnd = std::memchr(lineBegin, '\n', end_ - lineStart);
-        if (lineEnd != nullptr || end_ - lineStart >= MOST_RECORD_BYTES || atEnd_) {
-            const std::size_t length = lineEnd != nullptr
-                                           ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - lineBegin)
-                                           : end_ - lineStart;
-            const std::string_view line(lineBegin, length);
-            delimiter_ = line.find('\t') != std::string_view::npos  ? '\t'
-                         : line.find(';') != std::string_view::npos ? ';'
-                                                                    : ',';
+        const std::size_t available = end_ - begin_;
+        const bool whole = atEnd_ || available >= MOST_RECORD_BYTES;
+        const HeaderLineScan scan = scanHeaderLine(
+            std::string_view(buffer_.get() + begin_, available < MOST_RECORD_BYTES ? available : MOST_RECORD_BYTES),
+            given, whole);
+        if (scan.ended) {
+            delimiter_ = scan.delimiter;
+            lineEnd_ = scan.lineEnd;
             break;
         }
         refill(); // moves the data kept to the front: the scan starts again from begin_
@@ -80,7 +126,7 @@ bool TableReader::findRecordEnd() {
     // The common record, without quotes: its end is the next LF.
     if (state_ == ScanState::FieldStart && scan_ == begin_) {
         const char* from = buffer_.get() + scan_;
-        const void* lineEnd = std::memchr(from, '\n', end_ - scan_);
+        const void* lineEnd = std::memchr(from, lineEnd_, end_ - scan_);
         if (lineEnd != nullptr) {
             const char* stop = static_cast<const char*>(lineEnd);
             if (std::memchr(from, '"', static_cast<std::size_t>(stop - from)) == nullptr) {
@@ -92,6 +138,7 @@ bool TableReader::findRecordEnd() {
         }
     }
     const char delimiter = delimiter_;
+    const char lineEnd = lineEnd_;
     ScanState state = state_;
     std::size_t i = scan_;
     const char* data = buffer_.get();
@@ -101,7 +148,7 @@ bool TableReader::findRecordEnd() {
         case ScanState::FieldStart:
         case ScanState::Unquoted:
         case ScanState::QuoteInQuoted:
-            if (c == '\n') {
+            if (c == lineEnd) {
                 recordEnd_ = i;
                 state_ = ScanState::FieldStart;
                 scan_ = i + 1;
@@ -173,7 +220,7 @@ bool TableReader::next(Record& record) {
             scan_ = end_;
         }
         std::size_t stop = recordEnd_;
-        if (stop > begin_ && buffer_[stop - 1] == '\r' && !record.unterminatedQuote)
+        if (lineEnd_ == '\n' && stop > begin_ && buffer_[stop - 1] == '\r' && !record.unterminatedQuote)
             --stop; // CR LF, or a CR at the very end
         if (stop - begin_ > MOST_RECORD_BYTES) {
             record.tooLong = true;
@@ -187,8 +234,9 @@ bool TableReader::next(Record& record) {
             continue; // an empty line
         const std::size_t length = static_cast<std::size_t>(last - first);
         record.text = std::string_view(first, length);
-        record.plain =
-            (quoteFree_ || std::memchr(first, '"', length) == nullptr) && std::memchr(first, '\r', length) == nullptr;
+        record.plain = (quoteFree_ || std::memchr(first, '"', length) == nullptr) &&
+                       std::memchr(first, '\r', length) == nullptr &&
+                       (lineEnd_ == '\n' || std::memchr(first, '\n', length) == nullptr);
         splitFields(first, last, record);
         return true;
     }

@@ -1,4 +1,5 @@
-// The table reader: a small streaming RFC 4180 reader. Records end with LF or CR LF;
+// The table reader: a small streaming RFC 4180 reader. Records end with LF or CR LF (or
+// with CR alone, when the header line ends so);
 // fields may be quoted, with doubled quotes, delimiters and line ends inside the quotes;
 // a UTF-8 byte-order mark before the first line is dropped; empty lines are skipped.
 //
@@ -20,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,8 +49,13 @@ public:
     explicit TableReader(ByteSource& source);
 
     // The delimiter of the table, from its first non-empty line: a tab if the line holds
-    // one, else a semicolon if it holds one, else a comma. Call it once, before next().
-    char detectDelimiter();
+    // one outside quoted fields, else a semicolon if it holds one, else a comma; or the
+    // `given` one. The line end of that line (LF, CR LF or CR alone) is the table's: with a
+    // CR alone, every CR ends a record. Call it once, before next().
+    char detectDelimiter(char given = 0);
+    // The first bytes of the input (up to INPUT_START_BYTES), for its signature.
+    std::string_view inputStart() const { return inputStart_; }
+    static constexpr std::size_t INPUT_START_BYTES = 16;
     // From now on a record keeps at most `count` fields (a row needs no more than its
     // header has), so that a row of a million delimiters costs no memory for its fields.
     void keepAtMostFields(std::size_t count) { mostFields_ = count; }
@@ -83,6 +90,8 @@ private:
     bool atEnd_ = false;
     bool delimiterKnown_ = false;
     char delimiter_ = ',';
+    char lineEnd_ = '\n';
+    std::string inputStart_;
     std::uint64_t consumedBefore_ = 0;
 };
 

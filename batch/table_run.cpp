@@ -1,9 +1,13 @@
 #include "table_run.h"
 
 #include "console.h"
+#include "fault_reason_text.h"
 #include "header_columns.h"
+#include "input_signature.h"
 #include "penman_core.h"
+#include "visible_text.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -17,6 +21,10 @@ std::string cellProblem(std::string_view column, const CellReading& cell) {
     switch (cell.verdict) {
     case CellVerdict::Empty:
         return text + ": the cell is empty";
+    case CellVerdict::Missing:
+        return text + ": missing (" + visibleText(cell.text) + ")";
+    case CellVerdict::PointInDecimalComma:
+        return text + ": \"" + visibleText(cell.text) + "\" is not a number with a decimal comma";
     case CellVerdict::TooLong:
         return text + ": the cell holds " + std::to_string(cell.text.size()) + " characters, more than a typed line (" +
                std::to_string(INPUT_LINE_CAPACITY) + ")";
@@ -24,54 +32,64 @@ std::string cellProblem(std::string_view column, const CellReading& cell) {
     case CellVerdict::Number:
         break;
     }
-    return text + ": \"" + std::string(cell.text) + "\" is not a number";
+    return text + ": \"" + visibleText(cell.text) + "\" is not a number";
 }
 
-// A value that is not finite cannot be printed: fault 6 at the print, as in the dialogue.
-// The end of an output row: a delimiter and the text of each result, the delimiter of the
-// error column and the LF, made in one piece.
+// The end of an output row: a delimiter and the text of each result, the delimiters of
+// the empty error and reason columns and the LF, made in one piece.
 struct RowTail {
-    std::array<char, MOST_RESULTS*(NUMBER_TEXT_ROOM + 1) + 2> text;
+    std::array<char, MOST_RESULTS*(NUMBER_TEXT_ROOM + 1) + 3> text;
     std::size_t length = 0;
 };
 
+// Why a row has no results: the error column's text and the reason column's, and its
+// kind for the summary.
+struct RowProblem {
+    std::string error;
+    std::string reason;
+    ErrorKind kind;
+};
+
 // The day of one row as the dialogue runs it: each observation read and stored in the
-// order asked, the echo, the statements, the result prints. Returns the error column's
-// text, empty when the results are in `tail`.
-std::string computeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-                       NumberForm form, char delimiter, RowTail& tail) {
+// order asked, the echo, the statements, the result prints (a value that is not finite
+// cannot be printed: fault 6 at the print, as in the dialogue). Returns the error and its
+// reason, an empty error when the results are in `tail` (and the values stored in `in`).
+RowProblem computeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
+                      const TableOptions& options, char delimiter, RowTail& tail, Observations& in,
+                      RunSummary& summary) {
     const auto names = observationNames(program);
-    const std::array<Location, OBSERVATION_COUNT> storeAt = {program.storeAt.storeQs, program.storeAt.storeTa,
-                                                             program.storeAt.storeHumidity, program.storeAt.storeVp,
-                                                             program.storeAt.storeP};
-    const std::array<Location, OBSERVATION_COUNT> echoAt = {program.echoAt.printQs, program.echoAt.printTa,
-                                                            program.echoAt.printHumidity, program.echoAt.printVp,
-                                                            program.echoAt.printP};
+    const auto storeAt = storeSites(program);
+    const auto echoAt = echoSites(program);
     try {
-        Observations in;
         const std::array<Single*, OBSERVATION_COUNT> slots = {&in.Qs, &in.Ta, &in.humidity, &in.vp, &in.p};
         for (int k = 0; k < OBSERVATION_COUNT; ++k) {
-            const CellReading cell = readCell(row.fields[columns.field[k]]);
+            const CellReading cell = readCell(row.fields[columns.field[k]], options.cells);
             if (cell.verdict != CellVerdict::Number)
-                return cellProblem(names[k], cell);
+                return {cellProblem(names[k], cell), {}, ErrorKind(k, cell.verdict, cell.text)};
+            summary.numberCell(k, cell.text);
             *slots[k] = storeInput(cell.value, storeAt[k]);
         }
         for (int k = 0; k < OBSERVATION_COUNT; ++k)
             checkPrintable(*slots[k], echoAt[k]);
         Results results;
         if (!program.computeResults(in, results))
-            return std::string(program.rangeMessage);
+            return {std::string(program.rangeMessage), {}, ErrorKind::Source::Range};
         for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
             checkPrintable(results[i], program.resultLines[i].printAt);
             tail.text[tail.length++] = delimiter;
-            tail.length += resultText(results[i], form, tail.text.data() + tail.length);
+            char* number = tail.text.data() + tail.length;
+            const std::size_t length = resultText(results[i], options.form, number);
+            if (options.cells.decimalComma)
+                std::replace(number, number + length, '.', ',');
+            tail.length += length;
         }
         tail.text[tail.length++] = delimiter; // the empty error column
+        tail.text[tail.length++] = delimiter; // the empty reason column
         tail.text[tail.length++] = '\n';
     } catch (const RuntimeFault& fault) {
-        return faultLineText(fault);
+        return {faultLineText(fault), faultReasonText(program, fault), ErrorKind::Source::Fault};
     }
-    return {};
+    return {{}, {}, ErrorKind::Source::Fault}; // no error: the kind is not looked at
 }
 
 // What is wrong with the shape of a row, if anything.
@@ -81,13 +99,14 @@ std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFie
     if (row.unterminatedQuote)
         return std::string("a quoted field is not closed before the end of the input");
     if (row.fieldCount != headerFields)
-        return "the row has " + std::to_string(row.fieldCount) + " fields, the header " +
-               std::to_string(headerFields);
+        return "the row has " + std::to_string(row.fieldCount) + " fields, the header " + std::to_string(headerFields);
     return std::nullopt;
 }
 
+} // namespace
+
 void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-              std::size_t headerFields, NumberForm form, TableWriter& writer) {
+              std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary) {
     // The row's own fields: as many as the header has, the missing ones empty. A plain
     // row of the right width goes out as its text.
     if (row.plain && row.fieldCount == headerFields) {
@@ -99,25 +118,40 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
 
     RowTail tail;
     const std::optional<std::string> shape = shapeProblem(row, headerFields);
-    const std::string error = shape ? *shape : computeRow(program, row, columns, form, writer.delimiter(), tail);
+    Observations stored;
+    const RowProblem problem =
+        shape ? RowProblem{*shape, {}, ErrorKind::Source::Shape}
+              : computeRow(program, row, columns, options, writer.delimiter(), tail, stored, summary);
     const std::size_t resultCount = program.resultLines.size();
-    if (!error.empty()) {
+    if (!problem.error.empty()) {
+        summary.errorRow(problem.kind, problem.error, problem.reason);
         for (std::size_t i = 0; i < resultCount; ++i)
             writer.plainField({});
-        writer.field(error);
+        writer.field(problem.error);
+        writer.field(problem.reason);
         writer.endRow();
         return;
     }
     writer.rowTail(std::string_view(tail.text.data(), tail.length));
+    summary.resultRow(stored);
 }
 
-} // namespace
-
-TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer, NumberForm form,
-                      ProgressListener* progress) {
+TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
+                      const TableOptions& options, ProgressListener* progress, unsigned jobs) {
     TableOutcome outcome;
+    if (options.cells.decimalComma && writer.delimiter() == ',') {
+        outcome.end = TableOutcome::End::HeaderError;
+        outcome.message = "--decimal-comma needs a table delimited by semicolons or tabs, and this one's delimiter "
+                          "is the comma (--delimiter names another)";
+        return outcome;
+    }
     Record header;
     const bool hasHeader = reader.next(header);
+    if (const std::optional<std::string> problem = notATextTable(reader.inputStart())) {
+        outcome.end = TableOutcome::End::HeaderError;
+        outcome.message = *problem;
+        return outcome;
+    }
     const HeaderColumns columns = findColumns(program, hasHeader ? &header : nullptr);
     if (!columns.problem.empty()) {
         outcome.end = TableOutcome::End::HeaderError;
@@ -125,6 +159,7 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
         return outcome;
     }
 
+    outcome.summary.emplace(program, writer.delimiter(), options.cells);
     const std::size_t headerFields = header.fields.size();
     reader.keepAtMostFields(headerFields);
     for (const std::string_view name : header.fields)
@@ -132,11 +167,16 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
     for (const ResultLine& line : program.resultLines)
         writer.field(line.column);
     writer.field("error");
+    writer.field("reason");
     writer.endRow();
 
+    if (jobs > 1) {
+        runRowsOnCores(program, reader, writer, {columns, headerFields}, options, jobs, progress, outcome);
+        return outcome;
+    }
     Record row;
     while (reader.next(row)) {
-        writeRow(program, row, columns, headerFields, form, writer);
+        writeRow(program, row, columns, headerFields, options, writer, *outcome.summary);
         ++outcome.rows;
         if (writer.failed()) {
             outcome.end = TableOutcome::End::WriteError;

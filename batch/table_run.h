@@ -4,11 +4,14 @@
 #pragma once
 
 #include "cell_numbers.h"
+#include "header_columns.h"
 #include "program_steps.h"
+#include "run_summary.h"
 #include "table_reader.h"
 #include "table_writer.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace penman::batch {
@@ -33,12 +36,37 @@ struct TableOutcome {
     End end = End::Done;
     std::string message; // for a HeaderError: what is wrong, and the names expected
     std::uint64_t rows = 0;
+    std::optional<RunSummary> summary; // from the first row on
+};
+
+// How the cells are read and the results written.
+struct TableOptions {
+    NumberForm form = NumberForm::Dialogue;
+    CellRules cells; // with a decimal comma, the results are written with it too
 };
 
 // Runs the table of `reader` (its delimiter already detected) through `program`, writing
 // to `writer` (made with the same delimiter), and flushes it. The arithmetic mode must be
-// set. A read error of the source ends the run like the end of the input.
-TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer, NumberForm form,
-                      ProgressListener* progress = nullptr);
+// set. A read error of the source ends the run like the end of the input. A decimal
+// comma with the comma as the delimiter is a HeaderError. With `jobs` above 1 the rows
+// are computed on that many threads (parallel_rows.h), the output the same bytes.
+TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
+                      const TableOptions& options, ProgressListener* progress = nullptr, unsigned jobs = 1);
+
+// Writes the output row of one input row (under a header of `headerFields` fields) and
+// counts it in `summary`: its fields, then its results or its error and reason.
+void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
+              std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary);
+
+// The rows after the header, read here and computed on `jobs` threads in blocks, each
+// block written in order: the bytes that one thread writes. Fills the rows, the summary
+// and the end of `outcome` and flushes `writer`.
+struct RowLayout {
+    HeaderColumns columns;
+    std::size_t headerFields;
+};
+void runRowsOnCores(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
+                    const RowLayout& layout, const TableOptions& options, unsigned jobs, ProgressListener* progress,
+                    TableOutcome& outcome);
 
 } // namespace penman::batch

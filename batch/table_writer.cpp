@@ -15,6 +15,14 @@ bool TableWriter::flush() {
 }
 
 void TableWriter::appendInPieces(std::string_view bytes) {
+    // A text of a block or more (the rows computed on another thread) goes to the sink
+    // whole, behind what was collected.
+    if (bytes.size() >= BLOCK_BYTES) {
+        flush();
+        if (!failed_ && !sink_.write(bytes.data(), bytes.size()))
+            failed_ = true;
+        return;
+    }
     while (!bytes.empty()) {
         if (used_ == BLOCK_BYTES)
             flush();

@@ -14,7 +14,10 @@ std::string integerText(long long value) {
     const bool negative = value < 0;
     const unsigned long long magnitude =
         negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    return (negative ? "-" : " ") + std::to_string(magnitude);
+    // Built by appending: g++ 12 warns (-Wrestrict, falsely) about "literal" + std::string.
+    std::string text(1, negative ? '-' : ' ');
+    text += std::to_string(magnitude);
+    return text;
 }
 
 } // namespace

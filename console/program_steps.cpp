@@ -29,39 +29,84 @@ void printUsage(const ProgramDescription& program, std::FILE* stream) {
     const int humidityLength = static_cast<int>(program.humidityColumn.size());
     std::fprintf(stream,
                  "Usage: %s [--help | --version]\n"
-                 "       %s --csv [--round-trip] [FILE]\n"
+                 "       %s --csv [OPTION]... [FILE]\n"
                  "%s\n"
                  "Without an argument it asks for five daily observations, one per line, and\n"
                  "prints the results; the answers may also come from a pipe, one a line.\n"
-                 "  --csv [FILE]  read a table of days from FILE (standard input when FILE is\n"
-                 "                absent or -) with a header naming the columns Qs, Ta, %.*s, vp\n"
-                 "                and p; write it to standard output with the result columns\n"
-                 "  --round-trip  with --csv: each result as the shortest decimal that reads\n"
-                 "                back to the same single-precision value\n"
-                 "  --help        print this text and exit\n"
-                 "  --version     print the version and exit\n",
+                 "  --csv [FILE]     read a table of days from FILE (standard input when FILE\n"
+                 "                   is absent or -) with a header naming the columns Qs, Ta,\n"
+                 "                   %.*s, vp and p; write it to standard output with the results\n"
+                 "Options of --csv, in any order:\n"
+                 "  --round-trip     each result as the shortest decimal that reads back to the\n"
+                 "                   same single-precision value\n"
+                 "  --delimiter C    the delimiter C (a character, or tab) instead of the\n"
+                 "                   header's\n"
+                 "  --decimal-comma  cells and results with a decimal comma (with ; or tab)\n"
+                 "  --na LIST        cells holding one of these texts (comma-separated, e.g.\n"
+                 "                   -9999,NA) are missing: error rows, never computed\n"
+                 "  --quiet          no summary of the run on standard error\n"
+                 "  --strict         exit status 1 when any row is an error row\n"
+                 "  --jobs N         compute the rows on N cores\n"
+                 "  --help           print this text and exit\n"
+                 "  --version        print the version and exit\n",
                  program.name, program.name, program.summary, humidityLength, program.humidityColumn.data());
     std::fprintf(stream, "The manual tells the whole dialogue and the table: %s%s%s\n", MANUAL_BEFORE_NAME, program.name,
                  MANUAL_AFTER_NAME);
 }
 
-int usageError(const ProgramDescription& program, const char* argument) {
-    std::fprintf(stderr, "%s: unexpected argument '%s'\n", program.name, argument);
+int usageError(const ProgramDescription& program, const char* argument, const char* problem = "unexpected argument") {
+    std::fprintf(stderr, "%s: %s '%s'\n", program.name, problem, argument);
     printUsage(program, stderr);
     return 2;
 }
 
-// The arguments behind --csv: --round-trip and at most one FILE ("-" is standard input).
+// The arguments of the table mode, in any order as getopt-style tools take them: --csv,
+// its options (a value behind the option or after "="), at most one FILE ("-" is
+// standard input); after "--" every argument is a FILE. An option given twice is a usage
+// error, as is one without its value.
 int runBatchMode(const ProgramDescription& program, BatchMode batchMode, int argc, char** argv) {
     BatchRequest request;
-    for (int i = 2; i < argc; ++i) {
+    bool seenCsv = false;
+    bool onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--round-trip" && !request.shortestNumbers)
-            request.shortestNumbers = true;
-        else if (request.file == nullptr && (argument == "-" || (!argument.empty() && argument[0] != '-')))
+        const bool isOption = !onlyFiles && argument.size() > 1 && argument[0] == '-';
+        if (!isOption) {
+            if (request.file != nullptr)
+                return usageError(program, argv[i]);
             request.file = argv[i];
-        else
+            continue;
+        }
+        if (argument == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        bool* flag = name == "--csv"             ? &seenCsv
+                     : name == "--round-trip"    ? &request.shortestNumbers
+                     : name == "--decimal-comma" ? &request.decimalComma
+                     : name == "--quiet"         ? &request.quiet
+                     : name == "--strict"        ? &request.strict
+                                                 : nullptr;
+        if (flag != nullptr) {
+            if (*flag || equals != std::string_view::npos)
+                return usageError(program, argv[i]);
+            *flag = true;
+            continue;
+        }
+        const char** value = name == "--delimiter" ? &request.delimiter
+                             : name == "--na"      ? &request.missingTexts
+                             : name == "--jobs"    ? &request.jobs
+                                                   : nullptr;
+        if (value == nullptr || *value != nullptr)
             return usageError(program, argv[i]);
+        if (equals != std::string_view::npos)
+            *value = argv[i] + equals + 1;
+        else if (i + 1 < argc)
+            *value = argv[++i];
+        else
+            return usageError(program, argv[i], "a value is missing after");
     }
     return batchMode(program, request);
 }
@@ -86,8 +131,11 @@ void runDialogue(const ProgramDescription& program) {
 int runProgram(const ProgramDescription& program, BatchMode batchMode, int argc, char** argv) {
     if (argc > 1) {
         const std::string_view argument = argv[1];
-        if (argument == "--csv" && batchMode != nullptr)
-            return runBatchMode(program, batchMode, argc, argv);
+        if (batchMode != nullptr) {
+            for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i)
+                if (std::string_view(argv[i]) == "--csv")
+                    return runBatchMode(program, batchMode, argc, argv);
+        }
         if (argc == 2 && argument == "--help") {
             printUsage(program, stdout);
             return 0;

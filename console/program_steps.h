@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fault.h"
+#include "fault_reasons.h"
 #include "single.h"
 
 #include <array>
@@ -57,6 +58,8 @@ struct ProgramDescription {
     // The statements in their order: fills the results and returns true, or returns false
     // when the run ends with `rangeMessage` instead. A fault leaves as RuntimeFault.
     bool (*computeResults)(const Observations& in, Results& results);
+    // What in the observations causes a fault at a statement (the location table's).
+    std::span<const FaultReason> faultReasons;
     std::string_view rangeMessage;
 };
 
@@ -65,15 +68,22 @@ struct ProgramDescription {
 using BatchMode = int (*)(const ProgramDescription& program, const BatchRequest& request);
 
 // What the arguments ask of the batch table mode.
+// The option values are the argument texts as given; the batch mode checks them.
 struct BatchRequest {
-    const char* file = nullptr;   // the table, or nullptr (or "-") for standard input
-    bool shortestNumbers = false; // --round-trip: the shortest decimals instead of the dialogue's text
+    const char* file = nullptr;         // the table, or nullptr (or "-") for standard input
+    bool shortestNumbers = false;       // --round-trip: the shortest decimals instead of the dialogue's text
+    const char* delimiter = nullptr;    // --delimiter C, or nullptr to take it from the header
+    bool decimalComma = false;          // --decimal-comma: cells and results with "," as the decimal mark
+    const char* missingTexts = nullptr; // --na LIST: the comma-separated cell texts that mean "missing"
+    bool quiet = false;                 // --quiet: no summary on standard error
+    bool strict = false;                // --strict: exit status 1 when a row is an error row
+    const char* jobs = nullptr;         // --jobs N: the rows computed on N cores
 };
 
 // The entry of a main program: with no arguments it runs the dialogue and passes every
 // RuntimeFault that leaves it to reportFault; --help and --version answer on standard
-// output; --csv [--round-trip] [FILE] runs `batchMode`; any other argument (and --csv
-// without a batch mode) is a usage error (status 2).
+// output; --csv with its options and FILE, in any order, runs `batchMode`; any other
+// argument (and --csv without a batch mode) is a usage error (status 2).
 int runProgram(const ProgramDescription& program, BatchMode batchMode, int argc, char** argv);
 
 // Asks the five observations with their prompts (the third prompt is the program's own),

@@ -3,7 +3,7 @@
 // the number as "pgm-ctr".
 #pragma once
 
-#include "fault.h"
+#include "fault_reasons.h"
 
 namespace penman::dewpoint {
 
@@ -44,5 +44,26 @@ enum Site : Location {
     AT_PRINT_E_COMBINED = 30,
     AT_PRINT_PET = 31,
 };
+
+// The reasons of the faults that the observations can cause at the statements; the
+// stores and prints have theirs from the site's column (batch/fault_reason_text.cpp).
+inline constexpr auto FAULT_REASONS =
+    joinedReasons(sharedStatementReasons({.qnPower = AT_QN_POWER,
+                                          .qn = AT_QN,
+                                          .deltaRatioPower = AT_DELTA_RATIO_POWER,
+                                          .deltaRatio = AT_DELTA_RATIO,
+                                          .esTaPower = AT_ES_TA_POWER,
+                                          .esTa = AT_ES_TA,
+                                          .eaPower = AT_EA_POWER,
+                                          .ea = AT_EA,
+                                          .eCombined = AT_E_COMBINED,
+                                          .pet = AT_PET}),
+                  std::to_array<FaultReason>({
+                      // e is es_Ta times ((112 - 0.1 Ta + Td) / (112 + 0.9 Ta))^8: above es_Ta exactly
+                      // when Td is above Ta or below -224 - 0.8 Ta.
+                      {AT_E_POWER, FAULT_OVERFLOW, "Td far too large: e beyond the single range"},
+                      {AT_E, FAULT_OVERFLOW, "Td far too large: e beyond the single range"},
+                      {AT_EA_POWER, FAULT_ILLEGAL_FUNCTION_CALL, "Td above Ta (or far below it): e above es_Ta"},
+                  }));
 
 } // namespace penman::dewpoint

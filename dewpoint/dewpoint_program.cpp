@@ -51,6 +51,7 @@ const ProgramDescription DEW_POINT_PROGRAM = {
     .echoAt = {AT_PRINT_QS, AT_PRINT_TA, AT_PRINT_TD, AT_PRINT_VP, AT_PRINT_P},
     .resultLines = RESULT_LINES,
     .computeResults = computeResults,
+    .faultReasons = FAULT_REASONS,
     .rangeMessage = {},
 };
 

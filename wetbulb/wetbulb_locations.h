@@ -3,7 +3,7 @@
 // the number as "pgm-ctr".
 #pragma once
 
-#include "fault.h"
+#include "fault_reasons.h"
 
 namespace penman::wetbulb {
 
@@ -56,5 +56,29 @@ enum Site : Location {
     AT_PRINT_E_COMBINED = 42,
     AT_PRINT_PET = 43,
 };
+
+// The reasons of the faults that the observations can cause at the statements; the
+// stores and prints have theirs from the site's column (batch/fault_reason_text.cpp).
+inline constexpr auto FAULT_REASONS = joinedReasons(
+    sharedStatementReasons({.qnPower = AT_QN_POWER,
+                            .qn = AT_QN,
+                            .deltaRatioPower = AT_DELTA_RATIO_POWER,
+                            .deltaRatio = AT_DELTA_RATIO,
+                            .esTaPower = AT_ES_TA_POWER,
+                            .esTa = AT_ES_TA,
+                            .eaPower = AT_EA_POWER,
+                            .ea = AT_EA,
+                            .eCombined = AT_E_COMBINED,
+                            .pet = AT_PET}),
+    std::to_array<FaultReason>({
+        {AT_ES_TW_POWER, FAULT_OVERFLOW, "Tw far too large: es_Tw beyond the single range"},
+        {AT_ES_TW, FAULT_OVERFLOW, "Tw far too large: es_Tw beyond the single range"},
+        {AT_PSY_TERM, FAULT_OVERFLOW, "p far too large: the psychrometric term beyond the single range"},
+        // e is (psy + es_Tw) / (1 - 0.15577 psy / p) in hundreds of mb.
+        {AT_E_HECTO, FAULT_DIVISION_BY_ZERO, "p is 0"},
+        {AT_E_HECTO, FAULT_OVERFLOW, "p far too large or near 0: e beyond the single range"},
+        {AT_E, FAULT_OVERFLOW, "p far too large or near 0: e beyond the single range"},
+        {AT_EA_POWER, FAULT_ILLEGAL_FUNCTION_CALL, "Tw above Ta (or p far from a station's): e above es_Ta"},
+    }));
 
 } // namespace penman::wetbulb

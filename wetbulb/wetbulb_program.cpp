@@ -72,6 +72,7 @@ const ProgramDescription WET_BULB_PROGRAM = {
     .echoAt = {AT_PRINT_QS, AT_PRINT_TA, AT_PRINT_TW, AT_PRINT_VP, AT_PRINT_P},
     .resultLines = RESULT_LINES,
     .computeResults = computeResults,
+    .faultReasons = FAULT_REASONS,
     .rangeMessage = "wet bulb temp. out of range",
 };
 

@@ -62,6 +62,8 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
     const ScratchFolder folder;
     const std::string table = writeFile(folder, "days.csv", header() + "\n" + variedRows(50));
     const std::string name = program().name;
+    // The varied rows hold error rows: the summary tells them.
+    const std::string summary = name + ": 50 rows read, ";
     struct Case {
         std::vector<std::string> arguments;
         std::string input;
@@ -69,11 +71,11 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
         std::string errorStart; // the beginning of standard error
     };
     const std::vector<Case> cases = {
-        {{"--csv", table}, "", 0, ""},
-        {{"--csv"}, header() + "\n" + variedRows(50), 0, ""},
-        {{"--csv", "-"}, header() + "\n" + variedRows(50), 0, ""},
-        {{"--csv", "--round-trip", table}, "", 0, ""},
-        {{"--csv", table, "--round-trip"}, "", 0, ""},
+        {{"--csv", table}, "", 0, summary},
+        {{"--csv"}, header() + "\n" + variedRows(50), 0, summary},
+        {{"--csv", "-"}, header() + "\n" + variedRows(50), 0, summary},
+        {{"--csv", "--round-trip", table}, "", 0, summary},
+        {{"--csv", table, "--round-trip"}, "", 0, summary},
         {{"--csv"}, "", 2, name + ": the input holds no header line; the columns expected are Qs, Ta, "},
         {{"--csv"}, "day,Qs,Ta,vp,p\n1,2,3,4,5\n", 2, name + ": the header lacks the column " + program().humidity},
         {{"--csv", (folder.path() / "absent.csv").string()},
@@ -87,7 +89,23 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
         {{"--csv", table, table}, "", 2, name + ": unexpected argument '" + table + "'\n"},
         {{"--csv", "--rounds"}, "", 2, name + ": unexpected argument '--rounds'\n"},
         {{"--csv", "--round-trip", "--round-trip"}, "", 2, name + ": unexpected argument '--round-trip'\n"},
-        {{"--round-trip", "--csv"}, "", 2, name + ": unexpected argument '--round-trip'\n"},
+        // The arguments in any order, as getopt-style tools take them.
+        {{"--round-trip", "--csv", table}, "", 0, summary},
+        {{table, "--csv"}, "", 0, summary},
+        {{"--round-trip", "--csv"}, header() + "\n" + variedRows(50), 0, summary},
+        {{"--csv", "--delimiter", ",", table, "--quiet"}, "", 0, ""},
+        {{"--strict", "--csv", table}, "", 1, summary},
+        {{"--strict", "--csv", "--quiet"}, header() + "\nd,20,25,15,150,1000\n", 0, ""},
+        {{"--csv", "--delimiter=,", "--", table}, "", 0, summary},
+        {{"--csv", "--na", "-9999,NA", table}, "", 0, summary},
+        {{"--round-trip", "--csv", "--round-trip"}, "", 2, name + ": unexpected argument '--round-trip'\n"},
+        {{"--csv", "--quiet=yes", table}, "", 2, name + ": unexpected argument '--quiet=yes'\n"},
+        {{"--csv", table, "--na"}, "", 2, name + ": a value is missing after '--na'\n"},
+        {{"--round-trip", table}, "", 2, name + ": unexpected argument '--round-trip'\n"},
+        {{"--csv", "--delimiter", "ab", table}, "", 2, name + ": --delimiter takes one character (or tab)"},
+        {{"--csv", "--delimiter", "\"", table}, "", 2, name + ": --delimiter takes one character (or tab)"},
+        {{"--csv", "--na", " , ", table}, "", 2, name + ": --na takes the texts of missing values"},
+        {{"--csv", "--decimal-comma", table}, "", 2, name + ": --decimal-comma needs a table delimited by"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -100,9 +118,11 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
         if (c.errorStart.empty()) {
             EXPECT_EQ(result.err, "");
         }
-        if (c.status == 0) {
+        const bool strict = std::find(c.arguments.begin(), c.arguments.end(), "--strict") != c.arguments.end();
+        if (c.status == 0 || strict) {
             EXPECT_EQ(result.out.substr(0, header().size() + 4), header() + ",Qn,") << result.out;
-            EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 51);
+            const auto lines = c.input.empty() ? 51 : std::count(c.input.begin(), c.input.end(), '\n');
+            EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), lines);
         } else {
             EXPECT_EQ(result.out, "") << "nothing on standard output after an error";
         }
@@ -161,6 +181,34 @@ TEST_P(BatchProgram, RowsRunInPartsGiveTheSameTable) {
     EXPECT_TRUE(joined == whole.out) << "the parts differ from the whole";
 }
 
+TEST_P(BatchProgram, RowsOnManyCoresGiveTheSameBytes) {
+    // Enough rows for several rounds of blocks on each number of threads, and a few rows
+    // longer than a block's text limit.
+    std::string rows = variedRows(60000);
+    rows += "\"" + std::string(1500000, 'x') + "\",20,25,15,150,1000\n" + variedRows(100);
+    const std::string table = header() + "\n" + rows;
+    const BatchRun one = run({"--csv"}, table);
+    ASSERT_EQ(one.exitStatus, 0);
+    for (const char* jobs : {"2", "3", "8"}) {
+        SCOPED_TRACE(jobs);
+        const BatchRun many = run({"--csv", "--jobs", jobs}, table);
+        EXPECT_EQ(many.exitStatus, 0);
+        EXPECT_TRUE(many.out == one.out) << "the output differs from one thread's";
+        EXPECT_EQ(many.err, one.err) << "the summary differs";
+    }
+    const BatchRun refused = run({"--csv", "--jobs", "0"}, table);
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_EQ(refused.err, program().name + ": --jobs takes a number of cores from 1 to 256: '0'\n");
+    // A full disk on many threads: a message and status 1.
+    const ScratchFolder folder;
+    const std::string file = writeFile(folder, "days.csv", sameDays(100000));
+    const testing::PipedResult full = testing::runPiped(
+        {"/bin/sh", "-c", "exec \"$0\" --csv --jobs 4 \"$1\" >/dev/full", program().path, file}, "",
+        std::chrono::seconds{30}, testing::StandardError::Apart);
+    EXPECT_EQ(exitStatusOf(full.status), 1);
+    EXPECT_EQ(full.error, program().name + ": cannot write the standard output: No space left on device\n");
+}
+
 TEST_P(BatchProgram, TheKeyboardHintOnATerminal) {
     testing::PtyProgram terminal({program().path, "--csv"});
     ASSERT_TRUE(terminal.waitForText("reading the table from the keyboard; end it with Ctrl+D"));
@@ -173,36 +221,53 @@ TEST_P(BatchProgram, TheKeyboardHintOnATerminal) {
     EXPECT_EQ(run({"--csv"}, "Qs,Ta," + program().humidity + ",vp,p\n").err, "");
 }
 
-TEST_P(BatchProgram, AProgressLineOnATerminalAfterASecondErasedAtTheEnd) {
+TEST_P(BatchProgram, AProgressLineOnATerminalAfterASecondCutToItsWidthErasedAtTheEnd) {
     const ScratchFolder folder;
     const std::string table = writeFile(folder, "days.csv", sameDays(40000));
-    // The rows come through a pipe in two parts, 1.5 s apart; standard error is the terminal.
-    testing::PtyProgram terminal({"/bin/sh", "-c",
-                                  "{ head -c 600000 \"$1\"; sleep 1.5; tail -c +600001 \"$1\"; } | "
-                                  "\"$0\" --csv >/dev/null",
-                                  program().path, table});
-    const std::optional<int> status = terminal.waitForExit(std::chrono::seconds{60});
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(exitStatusOf(*status), 0);
-    const std::string& said = terminal.output();
-    const std::string line = "\r" + program().name + ": ";
-    const std::size_t shown = said.find(line);
-    ASSERT_NE(shown, std::string::npos) << said;
-    EXPECT_NE(said.find(" rows", shown), std::string::npos) << said;
-    EXPECT_EQ(said.find('%'), std::string::npos) << "no share of a pipe's size: " << said;
-    // Erased: the last thing written is blanks over the line and a carriage return.
-    ASSERT_FALSE(said.empty());
-    EXPECT_EQ(said.back(), '\r');
-    const std::size_t erase = said.rfind('\r', said.size() - 2);
-    ASSERT_NE(erase, std::string::npos);
-    EXPECT_EQ(said.substr(erase + 1, said.size() - erase - 2).find_first_not_of(' '), std::string::npos) << said;
+    for (const int columns : {80, 16}) {
+        SCOPED_TRACE(columns);
+        testing::PtyOptions options;
+        options.columns = columns;
+        // The rows come through a pipe in two parts, 1.5 s apart; standard error is the terminal.
+        testing::PtyProgram terminal({"/bin/sh", "-c",
+                                      "{ head -c 600000 \"$1\"; sleep 1.5; tail -c +600001 \"$1\"; } | "
+                                      "\"$0\" --csv >/dev/null",
+                                      program().path, table},
+                                     options);
+        const std::optional<int> status = terminal.waitForExit(std::chrono::seconds{60});
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(exitStatusOf(*status), 0);
+        const std::string& said = terminal.output();
+        const std::string line = std::string("\r").append(program().name, 0, 10);
+        const std::size_t shown = said.find(line);
+        ASSERT_NE(shown, std::string::npos) << said;
+        if (columns == 80) {
+            EXPECT_NE(said.find(" rows", shown), std::string::npos) << said;
+        }
+        EXPECT_EQ(said.find('%'), std::string::npos) << "no share of a pipe's size: " << said;
+        // One line, never as wide as the terminal: no text between two carriage returns
+        // reaches its last column.
+        for (std::size_t from = said.find('\r'); from != std::string::npos;) {
+            const std::size_t to = said.find('\r', from + 1);
+            const std::size_t length = (to == std::string::npos ? said.size() : to) - from - 1;
+            EXPECT_LT(length, static_cast<std::size_t>(columns)) << said;
+            EXPECT_EQ(said.substr(from + 1, length).find('\n'), std::string::npos) << said;
+            from = to;
+        }
+        // Erased: the last thing written is blanks over the line and a carriage return.
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back(), '\r');
+        const std::size_t erase = said.rfind('\r', said.size() - 2);
+        ASSERT_NE(erase, std::string::npos);
+        EXPECT_EQ(said.substr(erase + 1, said.size() - erase - 2).find_first_not_of(' '), std::string::npos) << said;
+    }
     // Without a terminal nothing is said on standard error (the other tests).
 }
 
 TEST_P(BatchProgram, HelpTellsTheTableModeWithinEightyColumns) {
     const BatchRun result = run({"--help"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_NE(result.out.find(program().name + " --csv [--round-trip] [FILE]\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(program().name + " --csv [OPTION]... [FILE]\n"), std::string::npos) << result.out;
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);)
         EXPECT_LE(line.size(), 80u) << line;

@@ -128,8 +128,9 @@ std::vector<Single> textCases() {
     }
     for (int i = 0; i < 20000; ++i) {
         // d.dddddd5 × 10^e: a half of the seventh digit, and the Singles beside it.
-        const std::string text = std::to_string(1 + random() % 9) + "." + std::to_string(100000 + random() % 900000) +
-                                 "5E" + std::to_string(static_cast<int>(random() % 76) - 37);
+        std::string text = std::to_string(1 + random() % 9);
+        text.append(".").append(std::to_string(100000 + random() % 900000));
+        text.append("5E").append(std::to_string(static_cast<int>(random() % 76) - 37));
         float value = 0;
         std::from_chars(text.data(), text.data() + text.size(), value);
         for (int step = -1; step <= 1; ++step)

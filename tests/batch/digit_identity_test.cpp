@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -50,7 +51,8 @@ Outcome fromTranscript(const ProgramUnderTest& program, const std::string& trans
 }
 
 // One output row of the batch run: the five input fields (no quotes in them), the
-// results and the error column (quoted when it holds a quote or a comma).
+// results and the error column (quoted when it holds a quote or a comma); the reason
+// column behind it is not compared.
 Outcome fromBatchRow(const ProgramUnderTest& program, const std::string& row) {
     Outcome outcome;
     std::vector<std::string> fields;
@@ -66,19 +68,26 @@ Outcome fromBatchRow(const ProgramUnderTest& program, const std::string& row) {
         start = comma + 1;
     }
     outcome.results.assign(fields.begin() + 5, fields.end());
-    outcome.error = row.substr(resultsEnd);
-    if (!outcome.error.empty() && outcome.error.front() == '"') {
-        std::string unquoted;
-        for (std::size_t i = 1; i + 1 < outcome.error.size(); ++i) {
-            unquoted += outcome.error[i];
-            if (outcome.error[i] == '"')
+    // The error column, quoted or up to the reason column.
+    const std::string rest = row.substr(resultsEnd);
+    if (!rest.empty() && rest.front() == '"') {
+        for (std::size_t i = 1; i < rest.size() && !(rest[i] == '"' && (i + 1 == rest.size() || rest[i + 1] != '"'));
+             ++i) {
+            outcome.error += rest[i];
+            if (rest[i] == '"')
                 ++i;
         }
-        outcome.error = unquoted;
+    } else {
+        outcome.error = rest.substr(0, rest.find(','));
     }
     if (!outcome.error.empty())
         outcome.results.clear();
     return outcome;
+}
+
+std::string row(const ObservationSet& cells, char delimiter) {
+    const std::string d(1, delimiter);
+    return cells[0] + d + cells[1] + d + cells[2] + d + cells[3] + d + cells[4];
 }
 
 // The edge cases of the end-to-end tables and a fault at each site the typed values reach.
@@ -127,6 +136,50 @@ std::vector<ObservationSet> edgeRows(bool wetBulb) {
     return rows;
 }
 
+std::string withDecimalCommas(std::string text) {
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+// The same table with options that change nothing in it (--na with texts no cell holds)
+// gives the same bytes; written with semicolons and decimal commas and read with
+// --decimal-comma, it gives the same digits with the decimal mark changed.
+void expectSameDigitsWithTheOptions(const ProgramUnderTest& program, const std::vector<ObservationSet>& rows,
+                                    const std::vector<std::string>& outputRows) {
+    std::string table = "Qs,Ta," + program.humidity + ",vp,p\n";
+    std::string commaTable = "Qs;Ta;" + program.humidity + ";vp;p\n";
+    for (const ObservationSet& row : rows) {
+        table += row[0] + "," + row[1] + "," + row[2] + "," + row[3] + "," + row[4] + "\n";
+        commaTable += withDecimalCommas(row[0] + ";" + row[1] + ";" + row[2] + ";" + row[3] + ";" + row[4]) + "\n";
+    }
+    const BatchRun missing = runProgram(program, {"--csv", "--na", "-9999,NA,n/a"}, table, std::chrono::seconds{120});
+    std::string expected;
+    for (const std::string& row : outputRows)
+        expected += row + "\n";
+    EXPECT_TRUE(missing.out == expected) << "--na changed a table without missing values";
+
+    const BatchRun commas = runProgram(program, {"--decimal-comma", "--csv"}, commaTable, std::chrono::seconds{120});
+    ASSERT_EQ(commas.exitStatus, 0) << commas.err;
+    std::istringstream lines(commas.out);
+    std::string line;
+    std::getline(lines, line); // the header
+    int compared = 0;
+    for (std::size_t i = 0; i < rows.size() && std::getline(lines, line); ++i) {
+        const Outcome plain = fromBatchRow(program, outputRows[i + 1]);
+        if (plain.error.find(':') != std::string::npos && plain.error.rfind("Error", 0) != 0)
+            continue; // a cell that is no number: its text differs
+        std::string expectedRow = withDecimalCommas(row(rows[i], ';'));
+        for (const std::string& result : plain.results)
+            expectedRow.append(";").append(withDecimalCommas(result));
+        if (!plain.error.empty())
+            expectedRow += std::string(program.labels.size(), ';');
+        expectedRow += ";" + plain.error;
+        ASSERT_EQ(line.substr(0, expectedRow.size()), expectedRow);
+        ++compared;
+    }
+    EXPECT_GT(compared, static_cast<int>(rows.size()) / 2);
+}
+
 void expectDialogueIdentity(const ProgramUnderTest& program, soft_screens::Program kind, int generated) {
     std::vector<ObservationSet> rows = edgeRows(kind == soft_screens::Program::WetBulb);
     ObservationGenerator generator(kind, 20261224);
@@ -167,6 +220,7 @@ void expectDialogueIdentity(const ProgramUnderTest& program, soft_screens::Progr
         ++compared;
     }
     EXPECT_LT(notNumbers, static_cast<int>(rows.size()) / 8) << "too few rows compared";
+    expectSameDigitsWithTheOptions(program, rows, outputRows);
     std::string seen;
     for (const std::string& error : errorsSeen)
         seen += "\n  " + (error.empty() ? std::string("(results)") : error);

@@ -21,14 +21,14 @@ struct RunResult {
     std::string output;
 };
 
-RunResult runOn(const ProgramDescription& program, const std::string& input, NumberForm form = NumberForm::Dialogue,
-                std::size_t sinkCapacity = std::string::npos) {
+RunResult runOn(const ProgramDescription& program, const std::string& input, const TableOptions& options = {},
+                std::size_t sinkCapacity = std::string::npos, char delimiter = 0) {
     MemorySource source(input);
     MemorySink sink(sinkCapacity);
     TableReader reader(source);
-    TableWriter writer(sink, reader.detectDelimiter());
+    TableWriter writer(sink, reader.detectDelimiter(delimiter));
     RunResult result;
-    result.outcome = runTable(program, reader, writer, form);
+    result.outcome = runTable(program, reader, writer, options);
     result.output = sink.written;
     return result;
 }
@@ -36,8 +36,8 @@ RunResult runOn(const ProgramDescription& program, const std::string& input, Num
 const ProgramDescription& DEW = dewpoint::DEW_POINT_PROGRAM;
 const ProgramDescription& WET = wetbulb::WET_BULB_PROGRAM;
 
-const std::string DEW_RESULT_HEADER = "Qn,delta_ratio,gamma_ratio,es_Ta,e,Ea,E,PET,error";
-const std::string EXAMPLE_RESULTS = "5.942238,.7408664,.2591336,31.66431,17.06659,9.047678,6.746962,4.722873,";
+const std::string DEW_RESULT_HEADER = "Qn,delta_ratio,gamma_ratio,es_Ta,e,Ea,E,PET,error,reason";
+const std::string EXAMPLE_RESULTS = "5.942238,.7408664,.2591336,31.66431,17.06659,9.047678,6.746962,4.722873,,";
 const std::string NO_RESULTS = ",,,,,,,,";
 
 TEST(TableRun, RowsOfTheDewPointProgram) {
@@ -53,29 +53,31 @@ TEST(TableRun, RowsOfTheDewPointProgram) {
          "\"d,1\",20,25,15,150,1000," + EXAMPLE_RESULTS},
         {"a quote inside a field", "say \"x\",20,25,15,150,1000",
          "\"say \"\"x\"\"\",20,25,15,150,1000," + EXAMPLE_RESULTS},
-        {"all zero: the negative results", "z,0,0,0,0,0", "z,0,0,0,0,0,-1.02,1,0,6.117284,6.117284,0,-1.02,-.714,"},
+        {"all zero: the negative results", "z,0,0,0,0,0", "z,0,0,0,0,0,-1.02,1,0,6.117284,6.117284,0,-1.02,-.714,,"},
         {"error 5 at the power call of Qn", "d,20,-18,15,150,1000",
-         "d,20,-18,15,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 11"},
+         "d,20,-18,15,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 11,Ta below -17.8 C"},
         {"error 5 at the power call of Ea", "d,20,20,25,150,1000",
-         "d,20,20,25,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 20"},
+         "d,20,20,25,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 20,Td above Ta (or far below it): e above es_Ta"},
         {"error 6 at the saturation pressure", "d,20,1E7,10,150,1013",
-         "d,20,1E7,10,150,1013" + NO_RESULTS + ",Error 6 at pgm-ctr: 17"},
+         "d,20,1E7,10,150,1013" + NO_RESULTS +
+             ",Error 6 at pgm-ctr: 17,Ta far too large: es_Ta beyond the single range"},
         {"1E39 in the first column asked", "d,1E39,x,,150,1000",
-         "d,1E39,x,,150,1000" + NO_RESULTS + ",Error 6 at pgm-ctr: 1"},
-        {"1E39 in the last column asked", "d,1,2,3,4,-1E39", "d,1,2,3,4,-1E39" + NO_RESULTS + ",Error 6 at pgm-ctr: 5"},
+         "d,1E39,x,,150,1000" + NO_RESULTS + ",Error 6 at pgm-ctr: 1,Qs beyond the single range (3.4E+38 in size)"},
+        {"1E39 in the last column asked", "d,1,2,3,4,-1E39",
+         "d,1,2,3,4,-1E39" + NO_RESULTS + ",Error 6 at pgm-ctr: 5,p beyond the single range (3.4E+38 in size)"},
         {"a decimal comma", "d,20,\"17,8\",15,150,1000",
-         "d,20,\"17,8\",15,150,1000" + NO_RESULTS + ",\"Ta: \"\"17,8\"\" is not a number\""},
+         "d,20,\"17,8\",15,150,1000" + NO_RESULTS + ",\"Ta: \"\"17,8\"\" is not a number\","},
         {"a unit behind the number", "d,20,25 C,15,150,1000",
-         "d,20,25 C,15,150,1000" + NO_RESULTS + ",\"Ta: \"\"25 C\"\" is not a number\""},
-        {"an empty cell is no 0", "d,20,25,,150,1000", "d,20,25,,150,1000" + NO_RESULTS + ",Td: the cell is empty"},
+         "d,20,25 C,15,150,1000" + NO_RESULTS + ",\"Ta: \"\"25 C\"\" is not a number\","},
+        {"an empty cell is no 0", "d,20,25,,150,1000", "d,20,25,,150,1000" + NO_RESULTS + ",Td: the cell is empty,"},
         {"a cell longer than a typed line", "d,20,25,15,150," + std::string(256, '1'),
          "d,20,25,15,150," + std::string(256, '1') + NO_RESULTS +
-             ",\"p: the cell holds 256 characters, more than a typed line (255)\""},
-        {"too few fields", "d,20,25", "d,20,25,,," + NO_RESULTS + ",\"the row has 3 fields, the header 6\""},
+             ",\"p: the cell holds 256 characters, more than a typed line (255)\","},
+        {"too few fields", "d,20,25", "d,20,25,,," + NO_RESULTS + ",\"the row has 3 fields, the header 6\","},
         {"too many fields", "d,20,25,15,150,1000,x",
-         "d,20,25,15,150,1000" + NO_RESULTS + ",\"the row has 7 fields, the header 6\""},
+         "d,20,25,15,150,1000" + NO_RESULTS + ",\"the row has 7 fields, the header 6\","},
         {"the first bad cell in the order asked", "d,abc,1E39,,150,1000",
-         "d,abc,1E39,,150,1000" + NO_RESULTS + ",\"Qs: \"\"abc\"\" is not a number\""},
+         "d,abc,1E39,,150,1000" + NO_RESULTS + ",\"Qs: \"\"abc\"\" is not a number\","},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,31 +93,244 @@ TEST(TableRun, RowsOfTheDewPointProgram) {
 TEST(TableRun, TheWetBulbRangeMessageAndTheOtherDelimiters) {
     const RunResult result =
         runOn(WET, "Tw\tvp\tp\tQs\tTa\r\n-1\t100\t1010\t5\t2\r\n70\t150\t1000\t20\t25\r\n-17.79\t1\t1000\t1\t1\r\n");
-    EXPECT_EQ(result.output, "Tw\tvp\tp\tQs\tTa\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\tes_Tw\te\tEa\tE\tPET\terror\n"
-                             "-1\t100\t1010\t5\t2\t5.529315E-2\t.431958\t.568042\t7.067103\t5.686041\t3.96504\t1."
-                             "922697\t1.116057\t.78124\t\n"
-                             "70\t150\t1000\t20\t25\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\n"
-                             "-17.79\t1\t1000\t1\t1\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\n");
+    EXPECT_EQ(result.output,
+              "Tw\tvp\tp\tQs\tTa\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\tes_Tw\te\tEa\tE\tPET\terror\treason\n"
+              "-1\t100\t1010\t5\t2\t5.529315E-2\t.431958\t.568042\t7.067103\t5.686041\t3.96504\t1."
+              "922697\t1.116057\t.78124\t\t\n"
+              "70\t150\t1000\t20\t25\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\t\n"
+              "-17.79\t1\t1000\t1\t1\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\t\n");
 }
 
 TEST(TableRun, AnUnclosedQuoteAndAnOverlongRowAreErrorRows) {
     const std::string longRow = "x" + std::string(MOST_RECORD_BYTES, 'y') + ",1,2,3,4,5";
     const RunResult result = runOn(DEW, "date;Qs;Ta;Td;vp;p\n" + longRow + "\nd;20;25;15;150;1000\nd;\"20;25\n");
     EXPECT_EQ(result.output,
-              "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error\n"
-              ";;;;;;;;;;;;;;the row is longer than 1048576 bytes, its fields are not kept\n"
-              "d;20;25;15;150;1000;5.942238;.7408664;.2591336;31.66431;17.06659;9.047678;6.746962;4.722873;\n"
-              "d;\"20;25\n\";;;;;;;;;;;;;a quoted field is not closed before the end of the input\n");
+              "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error;reason\n"
+              ";;;;;;;;;;;;;;the row is longer than 1048576 bytes, its fields are not kept;\n"
+              "d;20;25;15;150;1000;5.942238;.7408664;.2591336;31.66431;17.06659;9.047678;6.746962;4.722873;;\n"
+              "d;\"20;25\n\";;;;;;;;;;;;;a quoted field is not closed before the end of the input;\n");
+}
+
+// The delimiter chosen outside quoted fields or given, the decimal comma, and the cells
+// that mean a missing value.
+TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
+    const std::string semicolonHeader = "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error;reason\n";
+    const std::string commaResults = "5,942238;,7408664;,2591336;31,66431;17,06659;9,047678;6,746962;4,722873;;";
+    const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = {.decimalComma = true, .missingTexts = {}}};
+    const TableOptions missing{.form = NumberForm::Dialogue,
+                               .cells = {.decimalComma = false, .missingTexts = {"-9999", "NA"}}};
+    struct Case {
+        std::string name;
+        TableOptions options;
+        char delimiter; // given, or 0 for the header's
+        std::string input;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a semicolon inside a quoted header field does not count",
+         {},
+         0,
+         "date,\"station; name\",Qs,Ta,Td,vp,p\nd,\"a; b\",20,25,15,150,1000\n",
+         "date,station; name,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,a; b,20,25,15,150,1000," + EXAMPLE_RESULTS +
+             "\n"},
+        {"a tab inside a quoted header field does not count",
+         {},
+         0,
+         "\"a\tb\";Qs;Ta;Td;vp;p\nd;20;25;15;150;1000\n",
+         "a\tb;Qs;Ta;Td;vp;p;" + semicolonHeader.substr(semicolonHeader.find("Qn")) +
+             "d;20;25;15;150;1000;5.942238;.7408664;.2591336;31.66431;17.06659;9.047678;6.746962;4.722873;;\n"},
+        {"a given delimiter",
+         {},
+         '|',
+         "date|Qs|Ta|Td|vp|p\nd;1|20|25|15|150|1000\n",
+         "date|Qs|Ta|Td|vp|p|Qn|delta_ratio|gamma_ratio|es_Ta|e|Ea|E|PET|error|reason\nd;1|20|25|15|150|1000|5.942238|."
+         "7408664|.2591336|31.66431|17.06659|9.047678|6.746962|4.722873||\n"},
+        {"a given comma over the header's semicolon",
+         {},
+         ',',
+         "date;x,Qs,Ta,Td,vp,p\nd;1,20,25,15,150,1000\n",
+         "date;x,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd;1,20,25,15,150,1000," + EXAMPLE_RESULTS + "\n"},
+        {"decimal commas read and written", decimalComma, 0,
+         "date;Qs;Ta;Td;vp;p\nd;20,0;25;15;150;1000\ne;5;2;-1;100;1010\n",
+         semicolonHeader + "d;20,0;25;15;150;1000;" + commaResults +
+             "\ne;5;2;-1;100;1010;5,529315E-2;,431958;,568042;7,067103;5,707178;,9305754;,5524902;,3867432;;\n"},
+        {"decimal commas with a tab, and a point that may be a thousands separator", decimalComma, 0,
+         "Qs\tTa\tTd\tvp\tp\n20\t25\t15\t150\t1.013\n",
+         "Qs\tTa\tTd\tvp\tp\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\te\tEa\tE\tPET\terror\treason\n20\t25\t15\t150\t1.013"
+         "\t\t\t\t\t\t\t\t\t\"p: \"\"1.013\"\" is not a number with a decimal comma\"\t\n"},
+        {"CR alone ends the lines, as the header's",
+         {},
+         0,
+         "date,Qs,Ta,Td,vp,p\rd,20,25,15,150,1000\r\r\"e\n\",20,25,15,150,1000\r",
+         "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,20,25,15,150,1000," + EXAMPLE_RESULTS +
+             "\n\"e\n\",20,25,15,150,1000," + EXAMPLE_RESULTS + "\n"},
+        {"missing values: never computed, the first in the order asked", missing, 0,
+         "date,Qs,Ta,Td,vp,p\nd,20, -9999 ,15,150,NA\nd,20,25,15,150,-9999.0\nd,20,25,15,150,na\n",
+         "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,20, -9999 ,15,150,NA" + NO_RESULTS +
+             ",Ta: missing (-9999),\nd,20,25,15,150,-9999.0,5.942238,-.4004227,1.400423,31.66431,17.06659,9.047678,10."
+             "29117,7.203817,,"
+             "\nd,20,25,15,150,na" +
+             NO_RESULTS + ",\"p: \"\"na\"\" is not a number\",\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = runOn(DEW, c.input, c.options, std::string::npos, c.delimiter);
+        EXPECT_EQ(result.outcome.end, TableOutcome::End::Done) << result.outcome.message;
+        EXPECT_EQ(result.output, c.expected);
+    }
+    // A decimal comma cannot be told from the comma delimiter: refused before any row.
+    const RunResult refused = runOn(DEW, "Qs,Ta,Td,vp,p\n20,25,15,150,1000\n", decimalComma);
+    EXPECT_EQ(refused.outcome.end, TableOutcome::End::HeaderError);
+    EXPECT_EQ(refused.outcome.message.rfind("--decimal-comma needs a table delimited by semicolons or tabs", 0), 0u);
+    EXPECT_EQ(refused.output, "");
+}
+
+// The reason column: for a fault, what in the observations caused it, from the program's
+// location table; empty for results and for the other error rows.
+TEST(TableRun, TheReasonOfEachFaultFromTheLocationTable) {
+    struct Case {
+        const ProgramDescription* program;
+        std::string row; // under "Qs,Ta,<humidity>,vp,p"
+        std::string errorAndReason;
+    };
+    const std::vector<Case> cases = {
+        {&DEW, "20,-18,15,150,1000", "Error 5 at pgm-ctr: 11,Ta below -17.8 C"},
+        {&DEW, "20,20,25,150,1000", "Error 5 at pgm-ctr: 20,Td above Ta (or far below it): e above es_Ta"},
+        {&DEW, "20,20,-241,150,1000", "Error 5 at pgm-ctr: 20,Td above Ta (or far below it): e above es_Ta"},
+        {&DEW, "20,1E7,10,150,1013", "Error 6 at pgm-ctr: 17,Ta far too large: es_Ta beyond the single range"},
+        {&DEW, "20,20,1E10,150,1000", "Error 6 at pgm-ctr: 19,Td far too large: e beyond the single range"},
+        {&DEW, "3E38,25,15,150,1000", "Error 6 at pgm-ctr: 12,Qs or Ta far too large: Qn beyond the single range"},
+        {&DEW, "20,25,15,150,1E39", "Error 6 at pgm-ctr: 5,p beyond the single range (3.4E+38 in size)"},
+        {&WET, "20,25,15,150,0", "Error 11 at pgm-ctr: 29,p is 0"},
+        {&WET, "20,-18,-20,150,1000", "Error 5 at pgm-ctr: 11,Ta below -17.8 C"},
+        {&WET, "20,20,25,150,1000", "Error 5 at pgm-ctr: 31,Tw above Ta (or p far from a station's): e above es_Ta"},
+        {&WET, "20,25,6000000,150,1000", "Error 6 at pgm-ctr: 19,Tw far too large: es_Tw beyond the single range"},
+        {&WET, "20,25,1E39,150,1000", "Error 6 at pgm-ctr: 3,Tw beyond the single range (3.4E+38 in size)"},
+        {&WET, "20,25,70,150,1000", "wet bulb temp. out of range,"},
+        {&WET, "20,25,x,150,1000", "\"Tw: \"\"x\"\" is not a number\","},
+        {&WET, "20,25,15,150,1000", ","},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const RunResult result =
+            runOn(*c.program, "Qs,Ta," + std::string(c.program->humidityColumn) + ",vp,p\n" + c.row + "\n");
+        const std::string output = result.output.substr(result.output.find('\n') + 1);
+        EXPECT_EQ(output.substr(output.size() - c.errorAndReason.size() - 2), "," + c.errorAndReason + "\n");
+    }
+}
+
+// A cell's control bytes come into the error column as visible escapes; the fields that
+// pass through stay byte for byte.
+TEST(TableRun, ControlBytesInTheErrorColumnAreShownAsEscapes) {
+    struct Case {
+        std::string name;
+        std::string cell; // the Ta cell, and the date field too
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"an escape sequence", "\x1b[2J", "Ta: \"\"\\x1b[2J\"\" is not a number"},
+        {"a NUL and a DEL", std::string("1\0", 2) + "\x7f", "Ta: \"\"1\\x00\\x7f\"\" is not a number"},
+        {"a line feed inside quotes", "\"2\n5\"", "Ta: \"\"2\\x0a5\"\" is not a number"},
+        {"a tab stays", "2\t5", "Ta: \"\"2\t5\"\" is not a number"},
+    };
+    const TableOptions missing{.form = NumberForm::Dialogue,
+                               .cells = {.decimalComma = false, .missingTexts = {"\x1b"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = runOn(DEW, "date,Qs,Ta,Td,vp,p\n" + c.cell + ",20," + c.cell + ",15,150,1000\n");
+        const std::string row = result.output.substr(result.output.find('\n') + 1);
+        EXPECT_EQ(row.substr(0, c.cell.size()), c.cell) << "the date field as it came";
+        EXPECT_NE(row.find(",\"" + c.error + "\",\n"), std::string::npos) << row;
+    }
+    const RunResult result = runOn(DEW, "date,Qs,Ta,Td,vp,p\nd,20,\x1b,15,150,1000\n", missing);
+    EXPECT_NE(result.output.find(",Ta: missing (\\x1b),\n"), std::string::npos) << result.output;
+}
+
+// The summary says nothing of a clean table, and else what a person loading station
+// exports needs to know: the error rows by kind and column with a hint, missing-value
+// codes computed as values, and values that look like a unit mistake.
+TEST(TableRun, TheSummaryOfARun) {
+    const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = {.decimalComma = true, .missingTexts = {}}};
+    const TableOptions missing{.form = NumberForm::Dialogue,
+                               .cells = {.decimalComma = false, .missingTexts = {"-9999"}}};
+    const std::string day = "20,25,15,150,1000\n";
+    struct Case {
+        std::string name;
+        TableOptions options;
+        std::string input;
+        std::string summary;
+    };
+    const std::vector<Case> cases = {
+        {"a clean table: nothing", {}, "Qs,Ta,Td,vp,p\n" + day + day, ""},
+        {"a German-locale export read without --decimal-comma",
+         {},
+         "Qs;Ta;Td;vp;p\n20;17,8;12;140;1005\n20;18,1;12;140;1005\n20;18;12;140;1005\n",
+         "pet_dewpoint: 3 rows read, 1 with results, 2 error rows:\n"
+         "  2 rows: Ta: \"17,8\" is not a number — decimal commas? try --decimal-comma\n"},
+        {"read with it: nothing", decimalComma, "Qs;Ta;Td;vp;p\n20;17,8;12;140;1005\n", ""},
+        {"decimal commas in quotes under the comma",
+         {},
+         "Qs,Ta,Td,vp,p\n20,\"17,8\",12,140,1005\n",
+         "pet_dewpoint: 1 row read, 0 with results, 1 error row:\n"
+         "  1 row: Ta: \"17,8\" is not a number — decimal commas? export with semicolons and try --decimal-comma\n"},
+        {"faults with their reason, marks of missing values, rows of the wrong shape",
+         {},
+         "Qs,Ta,Td,vp,p\n20,-18,15,150,1000\n20,NA,15,150,1000\n20,-20,15,150,1000\n20,25\n",
+         "pet_dewpoint: 4 rows read, 0 with results, 4 error rows:\n"
+         "  2 rows: Error 5 at pgm-ctr: 11 (Ta below -17.8 C)\n"
+         "  1 row: Ta: \"NA\" is not a number — a missing-value mark? try --na NA\n"
+         "  1 row: the row has 2 fields, the header 5\n"},
+        {"a missing-value code computed as a value",
+         {},
+         "Qs,Ta,Td,vp,p\n" + day + "20,25,15,150,-9999\n-999.9,25,15,150,1000\n",
+         "pet_dewpoint: 3 rows read, 3 with results, 0 error rows\n"
+         "pet_dewpoint: Qs is -999.9 on 1 row, computed as a value: a missing-value code? try --na -999.9\n"
+         "pet_dewpoint: p is -9999 on 1 row, computed as a value: a missing-value code? try --na -9999\n"},
+        {"with --na the code is an error row", missing, "Qs,Ta,Td,vp,p\n20,25,15,150,-9999\n20,-9999,15,150,-9999\n",
+         "pet_dewpoint: 2 rows read, 0 with results, 2 error rows:\n"
+         "  1 row: p: missing (-9999)\n"
+         "  1 row: Ta: missing (-9999)\n"},
+        {"pressure in kPa",
+         {},
+         "Qs,Ta,Td,vp,p\n20,25,15,150,101.3\n" + day,
+         "pet_dewpoint: 2 rows read, 2 with results, 0 error rows\n"
+         "pet_dewpoint: p below 300 mb on 1 row with results: kPa? p is in mb (hPa); 1 kPa is 10 mb\n"},
+        {"wind in m/s on most rows",
+         {},
+         "Qs,Ta,Td,vp,p\n20,25,15,3.5,1000\n20,25,15,2,1000\n" + day,
+         "pet_dewpoint: 3 rows read, 3 with results, 0 error rows\n"
+         "pet_dewpoint: vp below 10 km/d on 2 rows of 3 with results: m/s? vp is the wind run in km/d; 1 m/s is "
+         "86.4 km/d\n"},
+        {"calm days on a few rows: nothing", {}, "Qs,Ta,Td,vp,p\n20,25,15,3.5,1000\n" + day + day, ""},
+        {"insolation in W/m2",
+         {},
+         "Qs,Ta,Td,vp,p\n230,25,15,150,1000\n",
+         "pet_dewpoint: 1 row read, 1 with results, 0 error rows\n"
+         "pet_dewpoint: Qs above 45 MJ/(m2*d) on 1 row with results: W/m2 or kJ/(m2*d)? Qs is in MJ/(m2*d); 1 "
+         "W/m2 is 0.0864 MJ/(m2*d)\n"},
+        {"control bytes of a cell shown as escapes",
+         {},
+         "Qs,Ta,Td,vp,p\n20,\x1b[31m,15,150,1000\n",
+         "pet_dewpoint: 1 row read, 0 with results, 1 error row:\n"
+         "  1 row: Ta: \"\\x1b[31m\" is not a number\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = runOn(DEW, c.input, c.options);
+        ASSERT_TRUE(result.outcome.summary.has_value());
+        EXPECT_EQ(result.outcome.summary->text(), c.summary);
+    }
 }
 
 // The shortest decimals of the example's results (numpy's float32 repr agrees); the
 // property itself is tested over many Singles in cell_numbers_test.
 TEST(TableRun, ShortestNumbersInsteadOfTheDialoguesText) {
-    const RunResult result = runOn(DEW, "Qs,Ta,Td,vp,p\n20,25,15,150,1000\n", NumberForm::Shortest);
+    const RunResult result =
+        runOn(DEW, "Qs,Ta,Td,vp,p\n20,25,15,150,1000\n", {.form = NumberForm::Shortest, .cells = {}});
     EXPECT_EQ(
         result.output,
         "Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER +
-            "\n20,25,15,150,1000,5.942238,0.74086636,0.25913364,31.664314,17.066586,9.047678,6.746962,4.722873,\n");
+            "\n20,25,15,150,1000,5.942238,0.74086636,0.25913364,31.664314,17.066586,9.047678,6.746962,4.722873,,\n");
 }
 
 TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
@@ -129,7 +344,22 @@ TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
         {"date,station", "the header lacks the columns Qs, Ta, Td, vp and p; " + expected},
         {"Qs,Ta,Td,vp,p,TA", "the header names the column Ta twice; " + expected},
         {"qs,ta,vp,VP,p", "the header lacks the column Td and names the column vp twice; " + expected},
-        {"Qs,Ta,Tw,vp,p", "the header lacks the column Td; " + expected},
+        {"Qs,Ta,Tw,vp,p", "the header lacks the column Td; it names Tw, the wet-bulb temperature, which "
+                          "pet_wetbulb takes; " +
+                              expected},
+        {"Qs,Ta,TW,vp", "the header lacks the columns Td and p; it names Tw, the wet-bulb temperature, which "
+                        "pet_wetbulb takes; " +
+                            expected},
+        {"Qs,Tw,Td,vp", "the header lacks the columns Ta and p; " + expected},
+        {std::string("\xFF\xFEQ\0s\0,\0T\0", 10), "the input is UTF-16 text (a spreadsheet's \"Unicode text\"), not "
+                                                  "UTF-8: save the sheet as \"CSV UTF-8\", or convert the file with "
+                                                  "iconv -f UTF-16 -t UTF-8"},
+        {std::string("Q\0s\0,\0T\0", 8), "the input is UTF-16 text (a spreadsheet's \"Unicode text\"), not UTF-8: "
+                                         "save the sheet as \"CSV UTF-8\", or convert the file with iconv -f UTF-16 -t "
+                                         "UTF-8"},
+        {std::string("PK\x03\x04\x14\0\x06\0", 8), "the input is a zip archive (an .xlsx or .ods workbook is one), "
+                                                   "not a text table: save the sheet as CSV"},
+        {std::string("Qs,Ta,Td,vp,p\0\0", 15), "the input holds NUL bytes: it is binary data, not a text table"},
         {"", "the input holds no header line; " + expected},
         {"Qs,Ta,Td,vp,p,\"note", "a quoted field of the header is not closed before the end of the input"},
         {std::string(MOST_RECORD_BYTES + 1, 'x'), "the header line is longer than 1048576 bytes"},
@@ -151,7 +381,7 @@ TEST(TableRun, AFailingSinkEndsTheRunAsAWriteError) {
     std::string input = "Qs,Ta,Td,vp,p\n";
     for (int i = 0; i < 20000; ++i)
         input += "20,25,15,150,1000\n";
-    const RunResult result = runOn(DEW, input, NumberForm::Dialogue, 1000);
+    const RunResult result = runOn(DEW, input, {}, 1000);
     EXPECT_EQ(result.outcome.end, TableOutcome::End::WriteError);
     EXPECT_LT(result.outcome.rows, 20000u);
 }

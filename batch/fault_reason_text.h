@@ -1,0 +1,16 @@
+// The reason column of a result table: what in the observations caused a row's fault, in
+// plain words, from the program's table of location numbers.
+#pragma once
+
+#include "program_steps.h"
+
+#include <string>
+
+namespace penman::batch {
+
+// The reason of `fault` met in `program`: at the store of an observation its column, at a
+// print the value printed, at a statement the program's FaultReason for that site and
+// code, and for a site and code without one what the code means.
+std::string faultReasonText(const ProgramDescription& program, const RuntimeFault& fault);
+
+} // namespace penman::batch
