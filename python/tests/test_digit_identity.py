@@ -77,7 +77,10 @@ def test_every_cell_is_the_table_modes(program, program_path):
     written = run_table(program_path(f"pet_{program}"), humidity, rows)
     header, body = written[0], written[1:]
     assert len(body) == len(rows)
-    names = header[5:-1]
+    # The results stand between the five observations and the error column (a reason column
+    # may follow it).
+    error_column = header.index("error")
+    names = header[5:error_column]
     observations = np.array([[float(cell) for cell in row] for row in rows])
     result = compute(*observations.T)
     assert list(result.names) == names
@@ -87,13 +90,13 @@ def test_every_cell_is_the_table_modes(program, program_path):
     differing = []
     for i, row in enumerate(body):
         ours = [texts[name][i] if ok[i] else "" for name in names] + [error[i]]
-        if ours != row[5:]:
+        if ours != row[5 : error_column + 1]:
             differing.append((rows[i], row[5:], ours))
     assert not differing, f"{len(differing)} of {len(rows)} rows differ, the first: {differing[:3]}"
 
     # The fixed days still reach the fault each stands for.
     for i, (_, expected) in enumerate(FAULT_DAYS[program]):
-        assert body[i][-1] == expected, rows[i]
+        assert body[i][error_column] == expected, rows[i]
     # Every outcome kind is among the rows.
     assert {penmanpet.Outcome(kind) for kind in np.unique(result.kind)} >= (
         {penmanpet.Outcome.OK, penmanpet.Outcome.FAULT} | (
