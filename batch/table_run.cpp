@@ -1,6 +1,8 @@
 #include "table_run.h"
 
-#include "console.h"
+#include "fault_line.h"
+#include "numbers.h"
+#include "program_day.h"
 #include "header_columns.h"
 #include "penman_core.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cell_numbers.h"
-#include "program_steps.h"
+#include "program_description.h"
 #include "table_reader.h"
 #include "table_writer.h"
 

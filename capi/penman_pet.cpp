@@ -4,11 +4,12 @@
 #include "penman_pet.h"
 
 #include "cell_numbers.h"
-#include "console.h"
 #include "dewpoint_program.h"
 #include "extended.h"
-#include "program_steps.h"
-#include "statement.h"
+#include "fault_line.h"
+#include "numbers.h"
+#include "program_day.h"
+#include "program_description.h"
 #include "wetbulb_program.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,53 +59,49 @@ public:
     ArithmeticModeScope& operator=(const ArithmeticModeScope&) = delete;
 };
 
-double observationAt(const pet_column& column, std::size_t row) {
-    const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row) * column.stride;
-    if (column.type == PET_FLOAT32) {
-        float value;
-        std::memcpy(&value, at, sizeof value);
-        return static_cast<double>(value); // exact
-    }
-    double value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 
 pet_outcome outcomeOf(pet_outcome_kind kind) { return {kind, 0, 0, -1}; }
 
-// One day, as the dialogue runs it; the results are written only for a complete day.
-pet_outcome computeDay(const ProgramDescription& program, const pet_column* observations, std::size_t row,
-                       Results& results) {
-    const std::array<Location, PET_OBSERVATIONS> storeAt = {program.storeAt.storeQs, program.storeAt.storeTa,
-                                                            program.storeAt.storeHumidity, program.storeAt.storeVp,
-                                                            program.storeAt.storeP};
-    const std::array<Location, PET_OBSERVATIONS> echoAt = {program.echoAt.printQs, program.echoAt.printTa,
-                                                           program.echoAt.printHumidity, program.echoAt.printVp,
-                                                           program.echoAt.printP};
-    try {
-        Observations in;
-        const std::array<Single*, PET_OBSERVATIONS> slots = {&in.Qs, &in.Ta, &in.humidity, &in.vp, &in.p};
-        for (int k = 0; k < PET_OBSERVATIONS; ++k) {
-            // A double enters Extended exactly, so the store rounds it to Single once, and a
-            // value beyond the Single range (or infinite) is fault 6 there, as when typed.
-            const double value = observationAt(observations[k], row);
-            if (std::isnan(value)) {
-                pet_outcome missing = outcomeOf(PET_MISSING);
-                missing.observation = k;
-                return missing;
-            }
-            *slots[static_cast<std::size_t>(k)] = storeInput(Extended::fromDouble(value), storeAt[static_cast<std::size_t>(k)]);
+// The observations of one row, read from the caller's columns. A float is the stored
+// Single exactly; a double enters Extended exactly, so the store rounds it to Single once,
+// and a value beyond the Single range (or infinite) is fault 6 there, as when typed. A NaN
+// stops the day: the observation is missing.
+class RowOfColumns {
+public:
+    RowOfColumns(const pet_column* columns, std::size_t row) : columns_(columns), row_(row) {}
+
+    std::optional<Extended> read(int observation) const {
+        const pet_column& column = columns_[observation];
+        const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row_) * column.stride;
+        double value;
+        if (column.type == PET_FLOAT32) {
+            float single;
+            std::memcpy(&single, at, sizeof single);
+            value = static_cast<double>(single); // exact
+        } else {
+            std::memcpy(&value, at, sizeof value);
         }
-        for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
-            checkPrintable(*slots[k], echoAt[k]);
-        if (!program.computeResults(in, results))
-            return outcomeOf(PET_OUT_OF_RANGE);
-        for (std::size_t i = 0; i < program.resultLines.size(); ++i)
-            checkPrintable(results[i], program.resultLines[i].printAt);
-    } catch (const RuntimeFault& fault) {
-        return {PET_FAULT, fault.code, fault.site, -1};
+        if (std::isnan(value))
+            return std::nullopt;
+        return Extended::fromDouble(value);
+    }
+
+private:
+    const pet_column* columns_;
+    std::size_t row_;
+};
+
+pet_outcome outcomeOf(const DayOutcome& day) {
+    switch (day.end) {
+    case DayEnd::Computed:
+        break;
+    case DayEnd::Fault:
+        return {PET_FAULT, day.fault.code, day.fault.site, -1};
+    case DayEnd::OutOfRange:
+        return outcomeOf(PET_OUT_OF_RANGE);
+    case DayEnd::SourceStopped:
+        return {PET_MISSING, 0, 0, day.index};
     }
     return outcomeOf(PET_OK);
 }
@@ -113,13 +111,14 @@ void computeRows(const ProgramDescription& program, std::size_t first, std::size
     const ArithmeticModeScope mode;
     const std::size_t resultCount = program.resultLines.size();
     for (std::size_t row = first; row < end; ++row) {
-        Results values;
-        const pet_outcome outcome = computeDay(program, observations, row, values);
+        const RowOfColumns source(observations, row);
+        const DayOutcome day = runDay(program, source);
+        const pet_outcome outcome = outcomeOf(day);
         if (results != nullptr) {
             for (std::size_t i = 0; i < resultCount; ++i) {
                 if (results[i].data == nullptr)
                     continue;
-                const float value = outcome.kind == PET_OK ? values[i].toFloat() : NOT_A_NUMBER;
+                const float value = outcome.kind == PET_OK ? day.results[i].toFloat() : NOT_A_NUMBER;
                 char* at = reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
                 std::memcpy(at, &value, sizeof value);
             }

@@ -140,12 +140,6 @@ void printText(std::string_view text) {
     writeText(text);
 }
 
-void checkPrintable(Single value, Location site) {
-    constexpr std::uint32_t EXPONENT_BITS = 0x7F800000u;
-    if ((value.bits() & EXPONENT_BITS) == EXPONENT_BITS)
-        throw RuntimeFault{FAULT_OVERFLOW, site};
-}
-
 void printNumber(Single value, Location site) {
     checkBreak();
     checkPrintable(value, site);

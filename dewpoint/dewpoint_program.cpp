@@ -49,7 +49,7 @@ const ProgramDescription DEW_POINT_PROGRAM = {
     .humidityColumn = "Td",
     .storeAt = {AT_STORE_QS, AT_STORE_TA, AT_STORE_TD, AT_STORE_VP, AT_STORE_P},
     .echoAt = {AT_PRINT_QS, AT_PRINT_TA, AT_PRINT_TD, AT_PRINT_VP, AT_PRINT_P},
-    .resultLines = RESULT_LINES,
+    .resultLines = resultLinesOf(RESULT_LINES),
     .computeResults = computeResults,
     .rangeMessage = {},
 };

@@ -2,6 +2,7 @@
 // with the program's short name as the one argument, and the run is that program's dialogue,
 // as on a terminal without arguments (the page has no batch table mode).
 #include "dewpoint_program.h"
+#include "program_steps.h"
 #include "wetbulb_program.h"
 
 #include <string_view>

@@ -70,7 +70,7 @@ const ProgramDescription WET_BULB_PROGRAM = {
     .humidityColumn = "Tw",
     .storeAt = {AT_STORE_QS, AT_STORE_TA, AT_STORE_TW, AT_STORE_VP, AT_STORE_P},
     .echoAt = {AT_PRINT_QS, AT_PRINT_TA, AT_PRINT_TW, AT_PRINT_VP, AT_PRINT_P},
-    .resultLines = RESULT_LINES,
+    .resultLines = resultLinesOf(RESULT_LINES),
     .computeResults = computeResults,
     .rangeMessage = "wet bulb temp. out of range",
 };
