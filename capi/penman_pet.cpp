@@ -3,6 +3,7 @@
 // the result prints), on as many threads as asked.
 #include "penman_pet.h"
 
+#include "arithmetic_scope.h"
 #include "cell_numbers.h"
 #include "dewpoint_program.h"
 #include "extended.h"
@@ -49,16 +50,6 @@ constexpr std::array<ObservationFacts, PET_OBSERVATIONS> OBSERVATION_FACTS = {{
     {"mb", "barometric pressure"},
 }};
 
-// The arithmetic mode of the calling thread for the length of a call, and the caller's own
-// mode and events back afterwards.
-class ArithmeticModeScope {
-public:
-    ArithmeticModeScope() { setArithmeticMode(); }
-    ~ArithmeticModeScope() { restoreArithmeticMode(); }
-    ArithmeticModeScope(const ArithmeticModeScope&) = delete;
-    ArithmeticModeScope& operator=(const ArithmeticModeScope&) = delete;
-};
-
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 
 pet_outcome outcomeOf(pet_outcome_kind kind) { return {kind, 0, 0, -1}; }
@@ -71,20 +62,22 @@ class RowOfColumns {
 public:
     RowOfColumns(const pet_column* columns, std::size_t row) : columns_(columns), row_(row) {}
 
+    // By the bits, so that no SSE conversion (with a host's flags) comes between.
     std::optional<Extended> read(int observation) const {
         const pet_column& column = columns_[observation];
         const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row_) * column.stride;
-        double value;
         if (column.type == PET_FLOAT32) {
-            float single;
-            std::memcpy(&single, at, sizeof single);
-            value = static_cast<double>(single); // exact
-        } else {
-            std::memcpy(&value, at, sizeof value);
+            std::uint32_t bits;
+            std::memcpy(&bits, at, sizeof bits);
+            if ((bits & 0x7FFFFFFFu) > 0x7F800000u)
+                return std::nullopt;
+            return Extended(Single::fromBits(bits));
         }
-        if (std::isnan(value))
+        std::uint64_t bits;
+        std::memcpy(&bits, at, sizeof bits);
+        if ((bits & 0x7FFFFFFFFFFFFFFFu) > 0x7FF0000000000000u)
             return std::nullopt;
-        return Extended::fromDouble(value);
+        return Extended::fromDoubleBits(bits);
     }
 
 private:
@@ -108,7 +101,7 @@ pet_outcome outcomeOf(const DayOutcome& day) {
 
 void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end,
                  const pet_column* observations, const pet_result_column* results, pet_outcome* outcomes) {
-    const ArithmeticModeScope mode;
+    const ArithmeticScope arithmetic;
     const std::size_t resultCount = program.resultLines.size();
     for (std::size_t row = first; row < end; ++row) {
         const RowOfColumns source(observations, row);
@@ -278,6 +271,8 @@ int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text
 
 int pet_number_text(float value, pet_text_form form, char* text, size_t size) {
     try {
+        // numberText computes in Extended, the table form's fast path in double.
+        const ArithmeticScope arithmetic;
         if (!std::isfinite(value))
             return copyText(std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf", text, size);
         const Single single = Single::fromFloat(value);
