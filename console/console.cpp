@@ -218,6 +218,7 @@ void startProgram() {
     flushOutput();
     setArithmeticMode();
     state.started = true;
+    state.ending = false;
     checkBreak();
 }
 
@@ -230,7 +231,8 @@ void endProgram() {
     terminal::giveBackTerminal();
     if (state.started)
         restoreArithmeticMode();
-    std::exit(0);
+    state.started = false;
+    throw ProgramEnd{0};
 }
 
 } // namespace penman

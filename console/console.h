@@ -44,10 +44,17 @@ void beginInput(std::optional<std::string_view> prompt, unsigned options);
 Extended readNumberField();
 // If a break request is pending: clears it, discards waiting keystrokes, endProgram.
 void checkBreak();
+// The end of a dialogue, from wherever it comes (the last result line, the break key, an
+// error line, an input that ends at an empty line, a closed output): thrown by endProgram
+// once the terminal is given back, it unwinds to runProgram, which returns `status` to main.
+struct ProgramEnd {
+    int status;
+};
+
 // Prepares the run: adopts the screen, hides the cursor, watches the break key, sets
 // the arithmetic mode, checks the break request once.
 void startProgram();
-// Gives the terminal back and exits with status 0.
+// Gives the terminal back and ends the dialogue with status 0: throws ProgramEnd.
 [[noreturn]] void endProgram();
 // Writes the error line (faultLineText) and ends.
 [[noreturn]] void reportFault(const RuntimeFault& fault);

@@ -95,11 +95,15 @@ int runProgram(const ProgramDescription& program, BatchMode batchMode, int argc,
         return usageError(program, firstIsOption ? argv[2] : argv[1]);
     }
     try {
-        runDialogue(program);
-    } catch (const RuntimeFault& fault) {
-        reportFault(fault);
+        try {
+            runDialogue(program);
+        } catch (const RuntimeFault& fault) {
+            reportFault(fault);
+        }
+    } catch (const ProgramEnd& end) {
+        return end.status;
     }
-    endProgram();
+    return 0; // runDialogue always ends through endProgram
 }
 
 std::optional<Extended> PromptedObservations::read(int observation) {
