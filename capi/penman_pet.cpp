@@ -100,7 +100,7 @@ pet_outcome outcomeOf(const DayOutcome& day) {
 }
 
 void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end,
-                 const pet_column* observations, const pet_result_column* results, pet_outcome* outcomes) {
+                 const pet_column* observations, const pet_result_column* results, pet_outcome* outcomes) noexcept {
     const ArithmeticScope arithmetic;
     const std::size_t resultCount = program.resultLines.size();
     for (std::size_t row = first; row < end; ++row) {
@@ -124,10 +124,10 @@ void computeRows(const ProgramDescription& program, std::size_t first, std::size
 // Fewer rows than this for a thread are not worth its start.
 constexpr std::size_t LEAST_ROWS_A_THREAD = 16384;
 
-int threadCount(int asked, std::size_t rows) {
-    std::size_t count = asked > 0 ? static_cast<std::size_t>(asked) : std::max(1u, std::thread::hardware_concurrency());
-    count = std::min(count, std::max<std::size_t>(1, rows / LEAST_ROWS_A_THREAD));
-    return static_cast<int>(count);
+std::size_t threadCount(int asked, std::size_t rows) {
+    const std::size_t count =
+        asked > 0 ? static_cast<std::size_t>(asked) : std::max(1u, std::thread::hardware_concurrency());
+    return std::min(count, std::max<std::size_t>(1, rows / LEAST_ROWS_A_THREAD));
 }
 
 int copyText(const std::string& text, char* out, std::size_t size) {
@@ -158,27 +158,25 @@ int pet_compute(pet_program program, size_t rows, const pet_column observations[
         if (observations[k].type != PET_FLOAT32 && observations[k].type != PET_FLOAT64)
             return PET_ERROR_TYPE;
     }
+    // The calling thread takes the last share itself, and the share of any worker that
+    // cannot be started: a call never fails for want of threads, and every started worker
+    // is joined before the call returns.
+    const std::size_t count = threadCount(threads, rows);
+    const std::size_t share = rows / count;
+    std::vector<std::thread> workers;
+    std::size_t first = 0;
     try {
-        const int count = threadCount(threads, rows);
-        if (count <= 1) {
-            computeRows(*described, 0, rows, observations, results, outcomes);
-            return PET_SUCCESS;
-        }
-        std::vector<std::thread> workers;
-        workers.reserve(static_cast<std::size_t>(count));
-        const std::size_t share = rows / static_cast<std::size_t>(count);
-        std::size_t first = 0;
-        for (int t = 0; t < count; ++t) {
-            const std::size_t end = t + 1 == count ? rows : first + share;
-            workers.emplace_back(computeRows, std::cref(*described), first, end, observations, results, outcomes);
-            first = end;
-        }
-        for (std::thread& worker : workers)
-            worker.join();
-        return PET_SUCCESS;
+        workers.reserve(count - 1);
+        for (; workers.size() + 1 < count; first += share)
+            workers.emplace_back(computeRows, std::cref(*described), first, first + share, observations, results,
+                                 outcomes);
     } catch (...) {
-        return PET_ERROR_RESOURCES;
+        // No more threads: the rest on this one.
     }
+    computeRows(*described, first, rows, observations, results, outcomes);
+    for (std::thread& worker : workers)
+        worker.join();
+    return PET_SUCCESS;
 }
 
 const char* pet_program_name(pet_program program) {
