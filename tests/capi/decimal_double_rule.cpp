@@ -53,33 +53,51 @@ struct Tally {
     std::vector<std::string> examples;
 };
 
+// One thread's reading of texts both ways, added to the tally at its end.
+class Counter {
+public:
+    explicit Counter(Tally& tally) : tally_(tally) {}
+    ~Counter() {
+        tally_.read += read_;
+        tally_.differ += differ_;
+    }
+    Counter(const Counter&) = delete;
+    Counter& operator=(const Counter&) = delete;
+
+    void compare(const char* text, int length) {
+        std::size_t position = 0;
+        const std::uint64_t typed = stored(readNumberField(std::string_view(text, static_cast<std::size_t>(length)), position));
+        const std::uint64_t fromDouble = stored(Extended::fromDouble(std::strtod(text, nullptr)));
+        ++read_;
+        if (typed == fromDouble)
+            return;
+        ++differ_;
+        const std::lock_guard lock(tally_.examplesLock);
+        if (tally_.examples.size() < 10)
+            tally_.examples.push_back(text);
+    }
+
+private:
+    Tally& tally_;
+    std::uint64_t read_ = 0, differ_ = 0;
+};
+
 void readRange(int digits, int exponent, std::uint64_t first, std::uint64_t end, Tally& tally) {
     const ArithmeticScope arithmetic;
     char text[48];
-    std::uint64_t read = 0, differ = 0;
+    Counter counter(tally);
     for (std::uint64_t mantissa = first; mantissa < end; ++mantissa) {
         if (digits > 1 && mantissa % 10 == 0)
             continue;
         const int length = std::snprintf(text, sizeof text, "%lluE%d", static_cast<unsigned long long>(mantissa), exponent);
-        std::size_t position = 0;
-        const std::uint64_t typed = stored(readNumberField(std::string_view(text, static_cast<std::size_t>(length)), position));
-        const std::uint64_t fromDouble = stored(Extended::fromDouble(std::strtod(text, nullptr)));
-        ++read;
-        if (typed != fromDouble) {
-            ++differ;
-            const std::lock_guard lock(tally.examplesLock);
-            if (tally.examples.size() < 10)
-                tally.examples.push_back(text);
-        }
+        counter.compare(text, length);
     }
-    tally.read += read;
-    tally.differ += differ;
 }
 
 void readMidpoints(int digits, std::uint32_t first, std::uint32_t end, Tally& tally) {
     const ArithmeticScope arithmetic;
     char text[64];
-    std::uint64_t read = 0, differ = 0;
+    Counter counter(tally);
     for (std::uint32_t bits = first; bits < end; ++bits) {
         float low, high;
         const std::uint32_t next = bits + 1;
@@ -87,19 +105,8 @@ void readMidpoints(int digits, std::uint32_t first, std::uint32_t end, Tally& ta
         std::memcpy(&high, &next, sizeof high);
         const double midpoint = (static_cast<double>(low) + static_cast<double>(high)) / 2; // exact
         const int length = std::snprintf(text, sizeof text, "%.*e", digits - 1, midpoint);
-        std::size_t position = 0;
-        const std::uint64_t typed = stored(readNumberField(std::string_view(text, static_cast<std::size_t>(length)), position));
-        const std::uint64_t fromDouble = stored(Extended::fromDouble(std::strtod(text, nullptr)));
-        ++read;
-        if (typed != fromDouble) {
-            ++differ;
-            const std::lock_guard lock(tally.examplesLock);
-            if (tally.examples.size() < 10)
-                tally.examples.push_back(text);
-        }
+        counter.compare(text, length);
     }
-    tally.read += read;
-    tally.differ += differ;
 }
 
 int midpoints(int argc, char** argv) {
