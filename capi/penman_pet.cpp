@@ -34,8 +34,9 @@ const ProgramDescription* description(pet_program program) {
         return &dewpoint::DEW_POINT_PROGRAM;
     case PET_WETBULB:
         return &wetbulb::WET_BULB_PROGRAM;
+    default:
+        return nullptr;
     }
-    return nullptr;
 }
 
 struct ObservationFacts {
@@ -268,6 +269,8 @@ int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text
 }
 
 int pet_number_text(float value, pet_text_form form, char* text, size_t size) {
+    if (form != PET_TEXT_DIALOGUE && form != PET_TEXT_TABLE && form != PET_TEXT_SHORTEST)
+        return PET_ERROR_ARGUMENT;
     try {
         // numberText computes in Extended, the table form's fast path in double.
         const ArithmeticScope arithmetic;
@@ -283,8 +286,9 @@ int pet_number_text(float value, pet_text_form form, char* text, size_t size) {
             const auto numberForm = form == PET_TEXT_TABLE ? batch::NumberForm::Dialogue : batch::NumberForm::Shortest;
             return copyText(std::string(room, batch::resultText(single, numberForm, room)), text, size);
         }
+        default:
+            return PET_ERROR_ARGUMENT;
         }
-        return PET_ERROR_ARGUMENT;
     } catch (...) {
         return PET_ERROR_RESOURCES;
     }

@@ -39,10 +39,14 @@ extern "C" {
 /* The version of this interface; grows by one with every addition. */
 #define PET_INTERFACE_VERSION 1
 
-/* The two programs. */
+/* The two programs. PET_PROGRAM_MIN_ENUM and PET_PROGRAM_MAX_ENUM are none: they give the
+ * type the range of an int, so that any value a caller passes is one the library may check
+ * (C++ gives an enumeration only the range of its enumerators). */
 typedef enum pet_program {
     PET_DEWPOINT = 0, /* humidity observed as the dew point Td */
-    PET_WETBULB = 1   /* humidity observed as the wet-bulb temperature Tw */
+    PET_WETBULB = 1,  /* humidity observed as the wet-bulb temperature Tw */
+    PET_PROGRAM_MIN_ENUM = -0x7FFFFFFF - 1,
+    PET_PROGRAM_MAX_ENUM = 0x7FFFFFFF
 } pet_program;
 
 /* The five observations of a row, in the order the dialogue asks them. */
@@ -162,7 +166,13 @@ PET_API int pet_outcome_text(pet_program program, const pet_outcome* outcome, ch
  * mode writes it ("5.942238"); PET_TEXT_SHORTEST: the shortest decimal that reads back to the
  * same Single ("0.74086636"). A value that is not finite gives "inf", "-inf" or "nan" in every
  * form. Returns the length, or a PET_ERROR_. The longest text fits PET_TEXT_ROOM bytes. */
-typedef enum pet_text_form { PET_TEXT_DIALOGUE = 0, PET_TEXT_TABLE = 1, PET_TEXT_SHORTEST = 2 } pet_text_form;
+typedef enum pet_text_form {
+    PET_TEXT_DIALOGUE = 0,
+    PET_TEXT_TABLE = 1,
+    PET_TEXT_SHORTEST = 2,
+    PET_TEXT_MIN_ENUM = -0x7FFFFFFF - 1, /* none: the range of an int, as for pet_program */
+    PET_TEXT_MAX_ENUM = 0x7FFFFFFF
+} pet_text_form;
 #define PET_TEXT_ROOM 32
 PET_API int pet_number_text(float value, pet_text_form form, char* text, size_t size);
 
