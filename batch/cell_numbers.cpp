@@ -1,6 +1,6 @@
 #include "cell_numbers.h"
 
-#include "console.h"
+#include "numbers.h"
 #include "dialogue_number_text.h"
 
 #include <array>

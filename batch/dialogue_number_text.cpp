@@ -1,6 +1,6 @@
 #include "dialogue_number_text.h"
 
-#include "console.h"
+#include "numbers.h"
 
 #include <bit>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // plain words, from the program's table of location numbers.
 #pragma once
 
-#include "program_steps.h"
+#include "program_description.h"
 
 #include <string>
 

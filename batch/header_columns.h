@@ -4,7 +4,7 @@
 // twice), said with the names expected.
 #pragma once
 
-#include "program_steps.h"
+#include "program_description.h"
 #include "table_reader.h"
 
 #include <array>

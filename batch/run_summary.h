@@ -9,7 +9,7 @@
 
 #include "cell_numbers.h"
 #include "header_columns.h"
-#include "program_steps.h"
+#include "program_description.h"
 
 #include <array>
 #include <cstdint>

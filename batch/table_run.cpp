@@ -1,7 +1,9 @@
 #include "table_run.h"
 
-#include "console.h"
+#include "fault_line.h"
 #include "fault_reason_text.h"
+#include "numbers.h"
+#include "program_day.h"
 #include "header_columns.h"
 #include "input_signature.h"
 #include "penman_core.h"

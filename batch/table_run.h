@@ -5,7 +5,7 @@
 
 #include "cell_numbers.h"
 #include "header_columns.h"
-#include "program_steps.h"
+#include "program_description.h"
 #include "run_summary.h"
 #include "table_reader.h"
 #include "table_writer.h"

@@ -3,12 +3,14 @@
 // the result prints), on as many threads as asked.
 #include "penman_pet.h"
 
+#include "arithmetic_scope.h"
 #include "cell_numbers.h"
-#include "console.h"
 #include "dewpoint_program.h"
 #include "extended.h"
-#include "program_steps.h"
-#include "statement.h"
+#include "fault_line.h"
+#include "numbers.h"
+#include "program_day.h"
+#include "program_description.h"
 #include "wetbulb_program.h"
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,8 +34,9 @@ const ProgramDescription* description(pet_program program) {
         return &dewpoint::DEW_POINT_PROGRAM;
     case PET_WETBULB:
         return &wetbulb::WET_BULB_PROGRAM;
+    default:
+        return nullptr;
     }
-    return nullptr;
 }
 
 struct ObservationFacts {
@@ -47,79 +51,68 @@ constexpr std::array<ObservationFacts, PET_OBSERVATIONS> OBSERVATION_FACTS = {{
     {"mb", "barometric pressure"},
 }};
 
-// The arithmetic mode of the calling thread for the length of a call, and the caller's own
-// mode and events back afterwards.
-class ArithmeticModeScope {
-public:
-    ArithmeticModeScope() { setArithmeticMode(); }
-    ~ArithmeticModeScope() { restoreArithmeticMode(); }
-    ArithmeticModeScope(const ArithmeticModeScope&) = delete;
-    ArithmeticModeScope& operator=(const ArithmeticModeScope&) = delete;
-};
-
-double observationAt(const pet_column& column, std::size_t row) {
-    const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row) * column.stride;
-    if (column.type == PET_FLOAT32) {
-        float value;
-        std::memcpy(&value, at, sizeof value);
-        return static_cast<double>(value); // exact
-    }
-    double value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 
 pet_outcome outcomeOf(pet_outcome_kind kind) { return {kind, 0, 0, -1}; }
 
-// One day, as the dialogue runs it; the results are written only for a complete day.
-pet_outcome computeDay(const ProgramDescription& program, const pet_column* observations, std::size_t row,
-                       Results& results) {
-    const std::array<Location, PET_OBSERVATIONS> storeAt = {program.storeAt.storeQs, program.storeAt.storeTa,
-                                                            program.storeAt.storeHumidity, program.storeAt.storeVp,
-                                                            program.storeAt.storeP};
-    const std::array<Location, PET_OBSERVATIONS> echoAt = {program.echoAt.printQs, program.echoAt.printTa,
-                                                           program.echoAt.printHumidity, program.echoAt.printVp,
-                                                           program.echoAt.printP};
-    try {
-        Observations in;
-        const std::array<Single*, PET_OBSERVATIONS> slots = {&in.Qs, &in.Ta, &in.humidity, &in.vp, &in.p};
-        for (int k = 0; k < PET_OBSERVATIONS; ++k) {
-            // A double enters Extended exactly, so the store rounds it to Single once, and a
-            // value beyond the Single range (or infinite) is fault 6 there, as when typed.
-            const double value = observationAt(observations[k], row);
-            if (std::isnan(value)) {
-                pet_outcome missing = outcomeOf(PET_MISSING);
-                missing.observation = k;
-                return missing;
-            }
-            *slots[static_cast<std::size_t>(k)] = storeInput(Extended::fromDouble(value), storeAt[static_cast<std::size_t>(k)]);
+// The observations of one row, read from the caller's columns. A float is the stored
+// Single exactly; a double enters Extended exactly, so the store rounds it to Single once,
+// and a value beyond the Single range (or infinite) is fault 6 there, as when typed. A NaN
+// stops the day: the observation is missing.
+class RowOfColumns {
+public:
+    RowOfColumns(const pet_column* columns, std::size_t row) : columns_(columns), row_(row) {}
+
+    // By the bits, so that no SSE conversion (with a host's flags) comes between.
+    std::optional<Extended> read(int observation) const {
+        const pet_column& column = columns_[observation];
+        const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row_) * column.stride;
+        if (column.type == PET_FLOAT32) {
+            std::uint32_t bits;
+            std::memcpy(&bits, at, sizeof bits);
+            if ((bits & 0x7FFFFFFFu) > 0x7F800000u)
+                return std::nullopt;
+            return Extended(Single::fromBits(bits));
         }
-        for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
-            checkPrintable(*slots[k], echoAt[k]);
-        if (!program.computeResults(in, results))
-            return outcomeOf(PET_OUT_OF_RANGE);
-        for (std::size_t i = 0; i < program.resultLines.size(); ++i)
-            checkPrintable(results[i], program.resultLines[i].printAt);
-    } catch (const RuntimeFault& fault) {
-        return {PET_FAULT, fault.code, fault.site, -1};
+        std::uint64_t bits;
+        std::memcpy(&bits, at, sizeof bits);
+        if ((bits & 0x7FFFFFFFFFFFFFFFu) > 0x7FF0000000000000u)
+            return std::nullopt;
+        return Extended::fromDoubleBits(bits);
+    }
+
+private:
+    const pet_column* columns_;
+    std::size_t row_;
+};
+
+pet_outcome outcomeOf(const DayOutcome& day) {
+    switch (day.end) {
+    case DayEnd::Computed:
+        break;
+    case DayEnd::Fault:
+        return {PET_FAULT, day.fault.code, day.fault.site, -1};
+    case DayEnd::OutOfRange:
+        return outcomeOf(PET_OUT_OF_RANGE);
+    case DayEnd::SourceStopped:
+        return {PET_MISSING, 0, 0, day.index};
     }
     return outcomeOf(PET_OK);
 }
 
 void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end,
-                 const pet_column* observations, const pet_result_column* results, pet_outcome* outcomes) {
-    const ArithmeticModeScope mode;
+                 const pet_column* observations, const pet_result_column* results, pet_outcome* outcomes) noexcept {
+    const ArithmeticScope arithmetic;
     const std::size_t resultCount = program.resultLines.size();
     for (std::size_t row = first; row < end; ++row) {
-        Results values;
-        const pet_outcome outcome = computeDay(program, observations, row, values);
+        const RowOfColumns source(observations, row);
+        const DayOutcome day = runDay(program, source);
+        const pet_outcome outcome = outcomeOf(day);
         if (results != nullptr) {
             for (std::size_t i = 0; i < resultCount; ++i) {
                 if (results[i].data == nullptr)
                     continue;
-                const float value = outcome.kind == PET_OK ? values[i].toFloat() : NOT_A_NUMBER;
+                const float value = outcome.kind == PET_OK ? day.results[i].toFloat() : NOT_A_NUMBER;
                 char* at = reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
                 std::memcpy(at, &value, sizeof value);
             }
@@ -132,10 +125,10 @@ void computeRows(const ProgramDescription& program, std::size_t first, std::size
 // Fewer rows than this for a thread are not worth its start.
 constexpr std::size_t LEAST_ROWS_A_THREAD = 16384;
 
-int threadCount(int asked, std::size_t rows) {
-    std::size_t count = asked > 0 ? static_cast<std::size_t>(asked) : std::max(1u, std::thread::hardware_concurrency());
-    count = std::min(count, std::max<std::size_t>(1, rows / LEAST_ROWS_A_THREAD));
-    return static_cast<int>(count);
+std::size_t threadCount(int asked, std::size_t rows) {
+    const std::size_t count =
+        asked > 0 ? static_cast<std::size_t>(asked) : std::max(1u, std::thread::hardware_concurrency());
+    return std::min(count, std::max<std::size_t>(1, rows / LEAST_ROWS_A_THREAD));
 }
 
 int copyText(const std::string& text, char* out, std::size_t size) {
@@ -166,27 +159,25 @@ int pet_compute(pet_program program, size_t rows, const pet_column observations[
         if (observations[k].type != PET_FLOAT32 && observations[k].type != PET_FLOAT64)
             return PET_ERROR_TYPE;
     }
+    // The calling thread takes the last share itself, and the share of any worker that
+    // cannot be started: a call never fails for want of threads, and every started worker
+    // is joined before the call returns.
+    const std::size_t count = threadCount(threads, rows);
+    const std::size_t share = rows / count;
+    std::vector<std::thread> workers;
+    std::size_t first = 0;
     try {
-        const int count = threadCount(threads, rows);
-        if (count <= 1) {
-            computeRows(*described, 0, rows, observations, results, outcomes);
-            return PET_SUCCESS;
-        }
-        std::vector<std::thread> workers;
-        workers.reserve(static_cast<std::size_t>(count));
-        const std::size_t share = rows / static_cast<std::size_t>(count);
-        std::size_t first = 0;
-        for (int t = 0; t < count; ++t) {
-            const std::size_t end = t + 1 == count ? rows : first + share;
-            workers.emplace_back(computeRows, std::cref(*described), first, end, observations, results, outcomes);
-            first = end;
-        }
-        for (std::thread& worker : workers)
-            worker.join();
-        return PET_SUCCESS;
+        workers.reserve(count - 1);
+        for (; workers.size() + 1 < count; first += share)
+            workers.emplace_back(computeRows, std::cref(*described), first, first + share, observations, results,
+                                 outcomes);
     } catch (...) {
-        return PET_ERROR_RESOURCES;
+        // No more threads: the rest on this one.
     }
+    computeRows(*described, first, rows, observations, results, outcomes);
+    for (std::thread& worker : workers)
+        worker.join();
+    return PET_SUCCESS;
 }
 
 const char* pet_program_name(pet_program program) {
@@ -278,7 +269,11 @@ int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text
 }
 
 int pet_number_text(float value, pet_text_form form, char* text, size_t size) {
+    if (form != PET_TEXT_DIALOGUE && form != PET_TEXT_TABLE && form != PET_TEXT_SHORTEST)
+        return PET_ERROR_ARGUMENT;
     try {
+        // numberText computes in Extended, the table form's fast path in double.
+        const ArithmeticScope arithmetic;
         if (!std::isfinite(value))
             return copyText(std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf", text, size);
         const Single single = Single::fromFloat(value);
@@ -291,8 +286,9 @@ int pet_number_text(float value, pet_text_form form, char* text, size_t size) {
             const auto numberForm = form == PET_TEXT_TABLE ? batch::NumberForm::Dialogue : batch::NumberForm::Shortest;
             return copyText(std::string(room, batch::resultText(single, numberForm, room)), text, size);
         }
+        default:
+            return PET_ERROR_ARGUMENT;
         }
-        return PET_ERROR_ARGUMENT;
     } catch (...) {
         return PET_ERROR_RESOURCES;
     }

@@ -39,10 +39,14 @@ extern "C" {
 /* The version of this interface; grows by one with every addition. */
 #define PET_INTERFACE_VERSION 1
 
-/* The two programs. */
+/* The two programs. PET_PROGRAM_MIN_ENUM and PET_PROGRAM_MAX_ENUM are none: they give the
+ * type the range of an int, so that any value a caller passes is one the library may check
+ * (C++ gives an enumeration only the range of its enumerators). */
 typedef enum pet_program {
     PET_DEWPOINT = 0, /* humidity observed as the dew point Td */
-    PET_WETBULB = 1   /* humidity observed as the wet-bulb temperature Tw */
+    PET_WETBULB = 1,  /* humidity observed as the wet-bulb temperature Tw */
+    PET_PROGRAM_MIN_ENUM = -0x7FFFFFFF - 1,
+    PET_PROGRAM_MAX_ENUM = 0x7FFFFFFF
 } pet_program;
 
 /* The five observations of a row, in the order the dialogue asks them. */
@@ -114,7 +118,26 @@ enum {
  *            thread). Small tables use fewer.
  * A value beyond the Single range, infinite ones included, is fault 6 at the store of its
  * column, as typing it is. Returns PET_SUCCESS or a PET_ERROR_ code (then nothing is
- * written). */
+ * written).
+ *
+ * A double and a typed decimal. A double observation is rounded to the nearest Single once;
+ * the dialogue and the table read a typed decimal in Extended (64-bit significand) and round
+ * that to a Single. When the double is the one nearest to the decimal (what strtod, Python's
+ * float() and NumPy's parsers give), the two give the same Single, and so the same row, for
+ * every decimal of up to 10 significant digits from 1E-4 to 1E5 in magnitude (every
+ * plausible observation), and for every decimal of up to 6 significant digits over the whole
+ * Single range (subnormals included). Beyond that, a decimal lying within about 2^-53 of its
+ * size of a midpoint between two Singles may round to the other one: with 11 digits from
+ * 1E-4 to 1E5, 89 decimals (all below 1E-3; 7.9717519111E-4 for one); over the whole range,
+ * with 10 digits 463 (all outside 1E-4 to 1E5; 6.143998732E-8 for one), with 9 digits 51
+ * (2.72314533E-17 and 5.85052973E+21 among them), with 8 digits 9 (4.1358803E+34 for one),
+ * with 7 digits 1 (7.038531E-26); with 15 digits many, even from 1 to 2. Only a decimal that
+ * close to a midpoint can differ, and (up to 15 digits) it is then the decimal of its number
+ * of digits nearest to that midpoint; a shorter decimal is one of more digits with zeros
+ * behind. So reading, for every Single of a range, the decimal of N digits nearest to the
+ * midpoint above it both ways decides the rule for every decimal of up to N digits in that
+ * range: tests/capi/decimal_double_rule does that (--midpoints), and it read every decimal of
+ * 7, 8 and 9 significant digits from 1E-4 to 1E6 both ways as well (9.0E9, none differs). */
 PET_API int pet_compute(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
                         const pet_result_column* results, pet_outcome* outcomes, int threads);
 
@@ -143,7 +166,13 @@ PET_API int pet_outcome_text(pet_program program, const pet_outcome* outcome, ch
  * mode writes it ("5.942238"); PET_TEXT_SHORTEST: the shortest decimal that reads back to the
  * same Single ("0.74086636"). A value that is not finite gives "inf", "-inf" or "nan" in every
  * form. Returns the length, or a PET_ERROR_. The longest text fits PET_TEXT_ROOM bytes. */
-typedef enum pet_text_form { PET_TEXT_DIALOGUE = 0, PET_TEXT_TABLE = 1, PET_TEXT_SHORTEST = 2 } pet_text_form;
+typedef enum pet_text_form {
+    PET_TEXT_DIALOGUE = 0,
+    PET_TEXT_TABLE = 1,
+    PET_TEXT_SHORTEST = 2,
+    PET_TEXT_MIN_ENUM = -0x7FFFFFFF - 1, /* none: the range of an int, as for pet_program */
+    PET_TEXT_MAX_ENUM = 0x7FFFFFFF
+} pet_text_form;
 #define PET_TEXT_ROOM 32
 PET_API int pet_number_text(float value, pet_text_form form, char* text, size_t size);
 

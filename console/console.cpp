@@ -140,12 +140,6 @@ void printText(std::string_view text) {
     writeText(text);
 }
 
-void checkPrintable(Single value, Location site) {
-    constexpr std::uint32_t EXPONENT_BITS = 0x7F800000u;
-    if ((value.bits() & EXPONENT_BITS) == EXPONENT_BITS)
-        throw RuntimeFault{FAULT_OVERFLOW, site};
-}
-
 void printNumber(Single value, Location site) {
     checkBreak();
     checkPrintable(value, site);
@@ -235,6 +229,7 @@ void startProgram() {
     flushOutput();
     setArithmeticMode();
     state.started = true;
+    state.ending = false;
     checkBreak();
 }
 
@@ -247,7 +242,8 @@ void endProgram() {
     terminal::giveBackTerminal();
     if (state.started)
         restoreArithmeticMode();
-    std::exit(0);
+    state.started = false;
+    throw ProgramEnd{0};
 }
 
 } // namespace penman

@@ -3,17 +3,13 @@
 #include "console.h"
 #include "penman_core.h"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 
 namespace penman {
 
 namespace {
-
-Single askObservation(std::string_view prompt, Location storeAt) {
-    beginInput(prompt, INPUT_NO_QUESTION_MARK);
-    return storeInput(readNumberField(), storeAt);
-}
 
 // Where the manual is: a manual page, or in the Windows zip a text file beside the program.
 #ifdef _WIN32
@@ -111,18 +107,25 @@ int runBatchMode(const ProgramDescription& program, BatchMode batchMode, int arg
     return batchMode(program, request);
 }
 
+// The day through runDay, shown as the dialogue shows it: each print checks the break
+// request and its value, so a fault of the echo or of a result print leaves from that print,
+// after what comes before it on the screen, as the day met it.
 void runDialogue(const ProgramDescription& program) {
     startProgram();
-    const Observations in = askObservations(program.humidityPrompt, program.storeAt);
-    printObservations(in, program.echoAt);
-    Results results;
-    if (!program.computeResults(in, results)) {
+    PromptedObservations source(program.humidityPrompt);
+    const DayOutcome day = runDay(program, source);
+    if (day.end == DayEnd::Fault && day.stage == DayStage::Store)
+        throw day.fault;
+    printObservations(day.observations, program.echoAt);
+    if (day.end == DayEnd::Fault && day.stage == DayStage::Chain)
+        throw day.fault;
+    if (day.end == DayEnd::OutOfRange) {
         printText(program.rangeMessage);
         newLine();
         endProgram();
     }
     for (std::size_t i = 0; i < program.resultLines.size(); ++i)
-        printResult(program.resultLines[i].label, results[i], program.resultLines[i].printAt);
+        printResult(program.resultLines[i].label, day.results[i], program.resultLines[i].printAt);
     endProgram();
 }
 
@@ -149,21 +152,24 @@ int runProgram(const ProgramDescription& program, BatchMode batchMode, int argc,
         return usageError(program, firstIsOption ? argv[2] : argv[1]);
     }
     try {
-        runDialogue(program);
-    } catch (const RuntimeFault& fault) {
-        reportFault(fault);
+        try {
+            runDialogue(program);
+        } catch (const RuntimeFault& fault) {
+            reportFault(fault);
+        }
+    } catch (const ProgramEnd& end) {
+        return end.status;
     }
-    endProgram();
+    return 0; // runDialogue always ends through endProgram
 }
 
-Observations askObservations(std::string_view humidityPrompt, const ObservationSites& at) {
-    Observations observations;
-    observations.Qs = askObservation("Enter insolation, Qs (MJ/(m2*d): ", at.storeQs);
-    observations.Ta = askObservation("Enter air temperature, Ta (C): ", at.storeTa);
-    observations.humidity = askObservation(humidityPrompt, at.storeHumidity);
-    observations.vp = askObservation("Enter wind at 150 cm, vp (km/d): ", at.storeVp);
-    observations.p = askObservation("Enter barometric pressure, p (mb): ", at.storeP);
-    return observations;
+std::optional<Extended> PromptedObservations::read(int observation) {
+    static constexpr std::array<std::string_view, DAY_OBSERVATIONS> PROMPTS = {
+        "Enter insolation, Qs (MJ/(m2*d): ", "Enter air temperature, Ta (C): ", {},
+        "Enter wind at 150 cm, vp (km/d): ", "Enter barometric pressure, p (mb): "};
+    beginInput(observation == 2 ? humidityPrompt_ : PROMPTS[static_cast<std::size_t>(observation)],
+               INPUT_NO_QUESTION_MARK);
+    return readNumberField();
 }
 
 void printObservations(const Observations& observations, const EchoSites& at) {

@@ -2,7 +2,7 @@
 // shared by its dialogue and its batch table mode.
 #pragma once
 
-#include "program_steps.h"
+#include "program_description.h"
 
 namespace penman::dewpoint {
 

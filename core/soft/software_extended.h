@@ -179,6 +179,15 @@ public:
 void setArithmeticMode();
 void restoreArithmeticMode();
 
+// The calling thread's events and checking state, for ArithmeticScope (arithmetic_scope.h):
+// entering saves and clears them, leaving puts them back.
+struct HostArithmetic {
+    unsigned pendingEvents;
+    bool checkingEachOperation;
+};
+HostArithmetic enterArithmeticScope();
+void leaveArithmeticScope(const HostArithmetic& host);
+
 } // namespace penman::soft
 
 #include "normal_operations.h"

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "fault.h"
+#include "penman_tls.h"
 #include "single.h"
 
 #include <bit>
@@ -47,8 +48,9 @@ inline FaultCode classify(std::uint16_t status, OperationKind kind) {
 [[noreturn]] void signalFault(std::uint16_t status, OperationKind kind);
 
 // On while a faulting statement is evaluated again to find its first fault; each thread
-// has its own, since each has its own x87 unit.
-inline thread_local bool checkingEachOperation = false;
+// has its own, since each has its own x87 unit. Every operation reads it, so it takes the
+// initial-exec model of thread-local storage (penman_tls.h).
+inline thread_local PENMAN_TLS_MODEL bool checkingEachOperation = false;
 
 inline std::uint16_t statusWord() {
     std::uint16_t status;
@@ -310,5 +312,14 @@ inline Single storeSingle(Extended a) {
 void setArithmeticMode();
 // Gives back the mode that was in force before setArithmeticMode.
 void restoreArithmeticMode();
+
+// The caller's x87 environment (fnstenv's 28 bytes), for ArithmeticScope
+// (arithmetic_scope.h): entering saves it, clears the events and sets the arithmetic mode;
+// leaving loads it back.
+struct HostArithmetic {
+    alignas(4) unsigned char environment[28];
+};
+HostArithmetic enterArithmeticScope();
+void leaveArithmeticScope(const HostArithmetic& host);
 
 } // namespace penman

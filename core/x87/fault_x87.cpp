@@ -45,4 +45,18 @@ void setArithmeticMode() {
 
 void restoreArithmeticMode() { asm volatile("fnclex\n\tfldcw %0" : : "m"(modeBeforeStart)); }
 
+// fnstenv writes the control word, the status word with the caller's events, the tag word
+// and the last instruction's pointers; fldenv loads them all back. The register stack is
+// empty on both sides of a call, so the tags are the same at the end as at the start.
+HostArithmetic enterArithmeticScope() {
+    HostArithmetic host;
+    std::uint16_t mode = ARITHMETIC_MODE;
+    asm volatile("fnstenv %0" : "=m"(host.environment));
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(mode));
+    x87::checkingEachOperation = false;
+    return host;
+}
+
+void leaveArithmeticScope(const HostArithmetic& host) { asm volatile("fldenv %0" : : "m"(host.environment)); }
+
 } // namespace penman

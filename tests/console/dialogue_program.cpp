@@ -8,7 +8,7 @@
 //   num=X           printNumber(X)       (X as a float literal, inf and nan included)
 //   zone            nextZone()           nl        newLine()
 //   fault=C:S       reportFault with code C at site S
-// After the last step the program ends with endProgram.
+// After the last step the program ends with endProgram, whose ProgramEnd main returns.
 #include "console.h"
 #include "statement.h"
 
@@ -56,13 +56,17 @@ void runStep(std::string_view step, Single& lastValue) {
 } // namespace
 
 int main(int argc, char** argv) {
-    startProgram();
     try {
-        Single lastValue;
-        for (int i = 1; i < argc; ++i)
-            runStep(argv[i], lastValue);
-    } catch (const RuntimeFault& fault) {
-        reportFault(fault);
+        startProgram();
+        try {
+            Single lastValue;
+            for (int i = 1; i < argc; ++i)
+                runStep(argv[i], lastValue);
+        } catch (const RuntimeFault& fault) {
+            reportFault(fault);
+        }
+        endProgram();
+    } catch (const ProgramEnd& end) {
+        return end.status;
     }
-    endProgram();
 }

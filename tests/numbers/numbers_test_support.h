@@ -1,7 +1,7 @@
 // Small helpers shared by the number tests.
 #pragma once
 
-#include "console.h"
+#include "numbers.h"
 
 #include <cstdint>
 #include <utility>

@@ -12,11 +12,11 @@
 //   in <typed line>             five times
 //   # <name> <hex bits>         each stored value, in the order of the stores
 //   = <printed item>            each number text, label and error line, in print order
-#include "console.h"
+#include "numbers.h"
 #include "dewpoint_locations.h"
 #include "observation_generator.h"
 #include "penman_core.h"
-#include "program_steps.h"
+#include "program_description.h"
 #include "wetbulb_locations.h"
 
 #include <cstdio>

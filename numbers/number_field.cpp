@@ -2,7 +2,7 @@
 // 16-bit integer in the radix form "&H…", "&B…", "&O…", "&Q…", "&…". Never fails: a
 // malformed field reads as its longest valid beginning, or 0.
 
-#include "console.h"
+#include "numbers.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // x · 10^n, shared by number input and number text. Every step rounds to Extended.
 
-#include "console.h"
+#include "numbers.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The text form of a Single: seven significant digits, in fixed or exponent form, with a
 // leading blank or "-" and a trailing blank.
 
-#include "console.h"
+#include "numbers.h"
 
 #include <cstdint>
 #include <string>
