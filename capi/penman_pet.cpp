@@ -51,6 +51,9 @@ constexpr std::array<ObservationFacts, PET_OBSERVATIONS> OBSERVATION_FACTS = {{
     {"mb", "barometric pressure"},
 }};
 
+static_assert(PET_MOST_RESULTS == MOST_RESULTS, "the header's room for results is the program layer's");
+static_assert(PET_OBSERVATIONS == DAY_OBSERVATIONS, "a row holds the observations of a day");
+
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 
 pet_outcome outcomeOf(pet_outcome_kind kind) { return {kind, 0, 0, -1}; }
