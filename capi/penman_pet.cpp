@@ -172,8 +172,11 @@ int pet_compute(pet_program program, size_t rows, const pet_column observations[
     try {
         workers.reserve(count - 1);
         for (; workers.size() + 1 < count; first += share)
-            workers.emplace_back(computeRows, std::cref(*described), first, first + share, observations, results,
-                                 outcomes);
+            // A lambda, whose type has no linkage: no instance of std::thread's templates leaves
+            // the shared library as a symbol.
+            workers.emplace_back([described, first, share, observations, results, outcomes] {
+                computeRows(*described, first, first + share, observations, results, outcomes);
+            });
     } catch (...) {
         // No more threads: the rest on this one.
     }
