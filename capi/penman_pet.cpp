@@ -205,22 +205,20 @@ const ResultLine* resultLine(pet_program program, int result) {
 }
 } // namespace
 
-// The texts of the descriptions are string literals, so their views end in a NUL.
-const char* pet_result_name(pet_program program, int result) {
+namespace {
+// One of the words of a result line; the texts of the descriptions are string literals, so
+// their views end in a NUL.
+const char* resultWord(pet_program program, int result, std::string_view ResultLine::*word) {
     const ResultLine* line = resultLine(program, result);
-    return line != nullptr ? staticText(line->column) : nullptr;
+    return line != nullptr ? staticText(line->*word) : nullptr;
 }
-const char* pet_result_label(pet_program program, int result) {
-    const ResultLine* line = resultLine(program, result);
-    return line != nullptr ? staticText(line->label) : nullptr;
-}
-const char* pet_result_unit(pet_program program, int result) {
-    const ResultLine* line = resultLine(program, result);
-    return line != nullptr ? staticText(line->unit) : nullptr;
-}
+} // namespace
+
+const char* pet_result_name(pet_program program, int result) { return resultWord(program, result, &ResultLine::column); }
+const char* pet_result_label(pet_program program, int result) { return resultWord(program, result, &ResultLine::label); }
+const char* pet_result_unit(pet_program program, int result) { return resultWord(program, result, &ResultLine::unit); }
 const char* pet_result_long_name(pet_program program, int result) {
-    const ResultLine* line = resultLine(program, result);
-    return line != nullptr ? staticText(line->longName) : nullptr;
+    return resultWord(program, result, &ResultLine::longName);
 }
 
 const char* pet_observation_name(pet_program program, int observation) {

@@ -4,6 +4,7 @@
 
 #include "dewpoint_locations.h"
 #include "penman_core.h"
+#include "result_words.h"
 
 #include <array>
 
@@ -11,16 +12,16 @@ namespace penman::dewpoint {
 namespace {
 
 // The result lines in the order printed; computeResults fills the results in this order.
-constexpr std::array<ResultLine, 8> RESULT_LINES = {{
-    {" Qn (mm/d) =", "Qn", AT_PRINT_QN, "mm/d", "net radiation as an evaporation equivalent"},
-    {" delta/(gamma+delta) =", "delta_ratio", AT_PRINT_DELTA_RATIO, "1", "weight of the radiation term, delta/(gamma+delta)"},
-    {" gamma/(gamma+delta) =", "gamma_ratio", AT_PRINT_GAMMA_RATIO, "1", "weight of the aerodynamic term, gamma/(gamma+delta)"},
-    {" H2O saturation pressure (mb) =", "es_Ta", AT_PRINT_ES_TA, "mb", "saturation vapour pressure at the air temperature"},
-    {" H2O vapor pressure (mb) =", "e", AT_PRINT_E, "mb", "vapour pressure of the air"},
-    {" Ea (mm/d) =", "Ea", AT_PRINT_EA, "mm/d", "aerodynamic term"},
-    {" E (mm/d) = ", "E", AT_PRINT_E_COMBINED, "mm/d", "combination evaporation"},
-    {" PET (mm/d) = ", "PET", AT_PRINT_PET, "mm/d", "potential evapotranspiration"},
-}};
+constexpr std::array<ResultLine, 8> RESULT_LINES = {
+    resultLine(result_words::QN, AT_PRINT_QN),
+    resultLine(result_words::DELTA_RATIO, AT_PRINT_DELTA_RATIO),
+    resultLine(result_words::GAMMA_RATIO, AT_PRINT_GAMMA_RATIO),
+    resultLine(result_words::ES_TA, AT_PRINT_ES_TA),
+    resultLine(result_words::E, AT_PRINT_E),
+    resultLine(result_words::EA, AT_PRINT_EA),
+    resultLine(result_words::E_COMBINED, AT_PRINT_E_COMBINED),
+    resultLine(result_words::PET, AT_PRINT_PET),
+};
 
 bool computeResults(const Observations& in, Results& results) {
     const Single Qs = in.Qs, Ta = in.Ta, Td = in.humidity, vp = in.vp, p = in.p;

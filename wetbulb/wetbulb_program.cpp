@@ -4,6 +4,7 @@
 #include "wetbulb_program.h"
 
 #include "penman_core.h"
+#include "result_words.h"
 #include "wetbulb_locations.h"
 
 #include <array>
@@ -12,17 +13,17 @@ namespace penman::wetbulb {
 namespace {
 
 // The result lines in the order printed; computeResults fills the results in this order.
-constexpr std::array<ResultLine, 9> RESULT_LINES = {{
-    {" Qn (mm/d) =", "Qn", AT_PRINT_QN, "mm/d", "net radiation as an evaporation equivalent"},
-    {" delta/(gamma+delta) =", "delta_ratio", AT_PRINT_DELTA_RATIO, "1", "weight of the radiation term, delta/(gamma+delta)"},
-    {" gamma/(gamma+delta) =", "gamma_ratio", AT_PRINT_GAMMA_RATIO, "1", "weight of the aerodynamic term, gamma/(gamma+delta)"},
-    {" H2O saturation pressure (mb) =", "es_Ta", AT_PRINT_ES_TA, "mb", "saturation vapour pressure at the air temperature"},
-    {" H2O sat press (mb) at wet bulb temp =", "es_Tw", AT_PRINT_ES_TW, "mb", "saturation vapour pressure at the wet-bulb temperature"},
-    {" H2O vapor pressure (mb) =", "e", AT_PRINT_E, "mb", "vapour pressure of the air"},
-    {" Ea (mm/d) =", "Ea", AT_PRINT_EA, "mm/d", "aerodynamic term"},
-    {" E (mm/d) = ", "E", AT_PRINT_E_COMBINED, "mm/d", "combination evaporation"},
-    {" PET (mm/d) = ", "PET", AT_PRINT_PET, "mm/d", "potential evapotranspiration"},
-}};
+constexpr std::array<ResultLine, 9> RESULT_LINES = {
+    resultLine(result_words::QN, AT_PRINT_QN),
+    resultLine(result_words::DELTA_RATIO, AT_PRINT_DELTA_RATIO),
+    resultLine(result_words::GAMMA_RATIO, AT_PRINT_GAMMA_RATIO),
+    resultLine(result_words::ES_TA, AT_PRINT_ES_TA),
+    resultLine(result_words::ES_TW, AT_PRINT_ES_TW),
+    resultLine(result_words::E, AT_PRINT_E),
+    resultLine(result_words::EA, AT_PRINT_EA),
+    resultLine(result_words::E_COMBINED, AT_PRINT_E_COMBINED),
+    resultLine(result_words::PET, AT_PRINT_PET),
+};
 
 bool computeResults(const Observations& in, Results& results) {
     const Single Qs = in.Qs, Ta = in.Ta, Tw = in.humidity, vp = in.vp, p = in.p;
