@@ -274,8 +274,10 @@ void TableReader::splitFields(char* begin, char* end, Record& record) const {
             keepField(record, p, static_cast<std::size_t>(out - p));
             p = q;
         } else {
-            const void* found = std::memchr(p, delimiter, static_cast<std::size_t>(end - p));
-            char* q = found != nullptr ? static_cast<char*>(const_cast<void*>(found)) : end;
+            // A byte loop: the fields of a table are short, shorter than a call of memchr.
+            char* q = p;
+            while (q < end && *q != delimiter)
+                ++q;
             keepField(record, p, static_cast<std::size_t>(q - p));
             p = q;
         }

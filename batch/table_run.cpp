@@ -1,5 +1,6 @@
 #include "table_run.h"
 
+#include "fast_number_text.h"
 #include "fault_line.h"
 #include "fault_reason_text.h"
 #include "numbers.h"
@@ -106,7 +107,9 @@ RowProblem computeRow(const ProgramDescription& program, const Record& row, cons
     for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
         tail.text[tail.length++] = delimiter;
         char* number = tail.text.data() + tail.length;
-        const std::size_t length = resultText(day.results[i], options.form, number);
+        const std::size_t length = options.form == NumberForm::Dialogue
+                                       ? numberTextWithoutBlanks(day.results[i], number) // inline: the common case
+                                       : resultText(day.results[i], options.form, number);
         if (options.cells.decimalComma)
             std::replace(number, number + length, '.', ',');
         tail.length += length;

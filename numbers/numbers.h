@@ -25,12 +25,8 @@ Extended readNumberField(std::string_view line, std::size_t& readPosition);
 std::string numberText(Single value);
 // Room enough for the text of any Single in either NumberForm.
 inline constexpr std::size_t NUMBER_TEXT_ROOM = 32;
-// numberText without the blanks around it, written to `out` (NUMBER_TEXT_ROOM); returns
-// its length. Made fast for the rows of a table, the same characters as numberText.
-std::size_t numberTextWithoutBlanks(Single value, char* out);
-
 enum class NumberForm {
-    Dialogue, // the dialogue's seven-digit text, without the blanks around it
+    Dialogue, // the dialogue's seven-digit text, without the blanks around it (fast_number_text.h)
     Shortest, // the shortest decimal that reads back to the same Single
 };
 // The text of a finite `value` in `form`, written to `out` (NUMBER_TEXT_ROOM); returns its

@@ -1,4 +1,5 @@
 // The text of a result in the dialogue's form or the shortest one.
+#include "fast_number_text.h"
 #include "numbers.h"
 
 #include <charconv>

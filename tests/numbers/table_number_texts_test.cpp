@@ -1,6 +1,8 @@
 // The number texts and the plain-decimal reading of the table mode, held against
 // numberText and the number reader themselves: the fast dialogue text, the plain decimals,
 // and the shortest form read back.
+#include "fast_number_text.h"
+#include "number_layout.h"
 #include "numbers.h"
 #include "penman_core.h"
 #include "plain_decimal.h"
@@ -14,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace penman {
@@ -107,6 +110,24 @@ std::vector<Single> textCases() {
     values.push_back(Single::fromBits(0));
     values.push_back(Single::fromBits(0x80000000u));
     return values;
+}
+
+// Every seven digits, as the integer they make with the point behind them: the digits
+// split into bytes all at once must be the decimal digits in order.
+TEST(NumberLayout, EverySevenDigitsComeOutInOrder) {
+    std::string expected = "1000000";
+    char out[NUMBER_TEXT_ROOM];
+    for (std::int32_t digits = 1000000; digits <= 9999999; ++digits) {
+        const std::size_t length = layOutNumber(false, {digits, 6}, out);
+        ASSERT_EQ(std::string_view(out, length), expected) << digits;
+        for (std::size_t i = expected.size(); i-- > 0;) { // the next decimal
+            if (expected[i] != '9') {
+                ++expected[i];
+                break;
+            }
+            expected[i] = '0';
+        }
+    }
 }
 
 TEST(NumberTextWithoutBlanks, IsNumberTextWithoutItsBlanks) {
