@@ -189,6 +189,13 @@ void TableReader::skipLongRecord() {
     }
 }
 
+// Inline: it runs for every field of every row.
+inline void TableReader::keepField(Record& record, const char* text, std::size_t length) const {
+    ++record.fieldCount;
+    if (record.fields.size() < mostFields_)
+        record.fields.emplace_back(text, length);
+}
+
 bool TableReader::next(Record& record) {
     if (!delimiterKnown_)
         detectDelimiter();
@@ -242,11 +249,6 @@ bool TableReader::next(Record& record) {
     }
 }
 
-void TableReader::keepField(Record& record, const char* text, std::size_t length) const {
-    ++record.fieldCount;
-    if (record.fields.size() < mostFields_)
-        record.fields.emplace_back(text, length);
-}
 
 void TableReader::splitFields(char* begin, char* end, Record& record) const {
     const char delimiter = delimiter_;
