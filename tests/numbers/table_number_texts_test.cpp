@@ -4,6 +4,7 @@
 #include "fast_number_text.h"
 #include "number_layout.h"
 #include "numbers.h"
+#include "numbers_test_support.h"
 #include "penman_core.h"
 #include "plain_decimal.h"
 
@@ -40,10 +41,6 @@ Extended typed(const std::string& line) {
     return readNumberField(line, position);
 }
 
-bool sameExtended(Extended a, Extended b) {
-    return a.significand() == b.significand() && a.biasedExponent() == b.biasedExponent() && a.signBit() == b.signBit();
-}
-
 // Plain decimals of up to 17 digits and 7 decimals take the fast path; their values must be
 // the reader's, bit for bit, with the point or (as a decimal comma) the comma; the longer
 // ones are left to the reader.
@@ -72,12 +69,12 @@ TEST(PlainDecimal, ReadsAsTheNumberReaderReadsIt) {
             continue;
         }
         ASSERT_TRUE(plain.has_value()) << text;
-        ASSERT_TRUE(sameExtended(*plain, typed(text))) << text;
+        ASSERT_EQ(testing::bitsOf(*plain), testing::bitsOf(typed(text))) << text;
         std::string withComma = text;
         std::replace(withComma.begin(), withComma.end(), '.', ',');
         const std::optional<Extended> comma = readPlainDecimal<','>(withComma);
         ASSERT_TRUE(comma.has_value()) << withComma;
-        ASSERT_TRUE(sameExtended(*comma, *plain)) << withComma;
+        ASSERT_EQ(testing::bitsOf(*comma), testing::bitsOf(*plain)) << withComma;
     }
 }
 
