@@ -24,35 +24,35 @@ constexpr std::array<std::int64_t, PLAIN_MOST_DECIMALS + 1> PLAIN_POWERS = {1,  
 // many digits, is left to the reader: nothing.
 // Inlined into the reading of every cell: it is the common case. `text` is not empty.
 template <char POINT> [[gnu::always_inline]] inline std::optional<Extended> readPlainDecimal(std::string_view text) {
-    std::size_t i = 0;
     const bool negative = text[0] == '-';
-    if (text[0] == '-' || text[0] == '+')
-        i = 1;
-    std::int64_t digits = 0;
-    int digitCount = 0;
-    int decimals = 0;
+    const std::size_t first = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    const std::size_t size = text.size();
+    if (size - first > PLAIN_MOST_DIGITS + 1)
+        return std::nullopt; // more digits than an int64 holds exactly: the reader's work
+    // At most 18 characters, so the digits never leave the 64 bits.
+    std::uint64_t digits = 0;
+    std::size_t point = 0; // where the point is, once seen
     bool seenPoint = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++digitCount > PLAIN_MOST_DIGITS)
-                return std::nullopt; // more than an int64 can hold exactly: the reader's work
-            digits = digits * 10 + (c - '0');
-            if (seenPoint)
-                ++decimals;
-        } else if (c == POINT && !seenPoint) {
+    for (std::size_t i = first; i < size; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (digit <= 9) {
+            digits = digits * 10 + digit;
+        } else if (text[i] == POINT && !seenPoint) {
             seenPoint = true;
+            point = i;
         } else {
             return std::nullopt;
         }
     }
-    if (digitCount == 0 || decimals > PLAIN_MOST_DECIMALS)
+    const std::size_t digitCount = size - first - (seenPoint ? 1 : 0);
+    const std::size_t decimals = seenPoint ? size - 1 - point : 0;
+    if (digitCount == 0 || digitCount > PLAIN_MOST_DIGITS || decimals > PLAIN_MOST_DECIMALS)
         return std::nullopt;
     Extended value = Extended::fromInteger(0);
     if (digits != 0) {
-        value = Extended::fromInteger(digits);
+        value = Extended::fromInteger(static_cast<std::int64_t>(digits));
         if (decimals > 0)
-            value = value / Extended::fromInteger(PLAIN_POWERS[static_cast<std::size_t>(decimals)]);
+            value = value / Extended::fromInteger(PLAIN_POWERS[decimals]);
     }
     return negative ? -value : value;
 }

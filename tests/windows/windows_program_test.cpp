@@ -49,9 +49,9 @@ TEST_P(WindowsProgramFileName, ReadsATableOfThatName) {
     std::filesystem::remove_all(folder);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.error, "");
-    EXPECT_EQ(result.output, "date,Qs,Ta,Td,vp,p,Qn,delta_ratio,gamma_ratio,es_Ta,e,Ea,E,PET,error\n"
+    EXPECT_EQ(result.output, "date,Qs,Ta,Td,vp,p,Qn,delta_ratio,gamma_ratio,es_Ta,e,Ea,E,PET,error,reason\n"
                              "2026-07-01,20,25,15,150,1000,5.942238,.7408664,.2591336,31.66431,17.06659,9.047678,"
-                             "6.746962,4.722873,\n");
+                             "6.746962,4.722873,,\n");
     EXPECT_TRUE(exitedWithZero(result.status));
 }
 
