@@ -50,6 +50,9 @@ constexpr std::array<ObservationFacts, PET_OBSERVATIONS> OBSERVATION_FACTS = {{
     {"mb", "barometric pressure"},
 }};
 
+static_assert(PET_MOST_RESULTS == MOST_RESULTS, "the header's room for results is the program layer's");
+static_assert(PET_OBSERVATIONS == DAY_OBSERVATIONS, "a row holds the observations of a day");
+
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 
 pet_outcome outcomeOf(pet_outcome_kind kind) { return {kind, 0, 0, -1}; }
@@ -168,8 +171,11 @@ int pet_compute(pet_program program, size_t rows, const pet_column observations[
     try {
         workers.reserve(count - 1);
         for (; workers.size() + 1 < count; first += share)
-            workers.emplace_back(computeRows, std::cref(*described), first, first + share, observations, results,
-                                 outcomes);
+            // A lambda, whose type has no linkage: no instance of std::thread's templates leaves
+            // the shared library as a symbol.
+            workers.emplace_back([described, first, share, observations, results, outcomes] {
+                computeRows(*described, first, first + share, observations, results, outcomes);
+            });
     } catch (...) {
         // No more threads: the rest on this one.
     }
