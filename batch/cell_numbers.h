@@ -1,8 +1,9 @@
-// The numbers of a batch table: a cell read as a typed line is read, and a result
-// written as the dialogue prints it (or as the shortest decimal that reads back to it).
+// The cells of a batch table, each read as a typed line is read (the texts of the results
+// are numbers.h's resultText).
 #pragma once
 
 #include "extended.h"
+#include "numbers.h"
 #include "single.h"
 
 #include <cstddef>
@@ -39,21 +40,5 @@ struct CellReading {
 // A text of `rules.missingTexts` is Missing; with a decimal comma the text is read with
 // its comma as the point.
 CellReading readCell(std::string_view cell, const CellRules& rules = {});
-
-enum class NumberForm {
-    Dialogue, // the dialogue's seven-digit text, without the blanks around it
-    Shortest, // the shortest decimal that reads back to the same Single
-};
-
-// Room enough for the text of any Single in either form.
-inline constexpr std::size_t NUMBER_TEXT_ROOM = 32;
-
-// The text of a finite `value` in `form`, written to `out`; returns its length. The
-// shortest form is std::to_chars where the standard library has it for float, else
-// shortestBySearch.
-std::size_t resultText(Single value, NumberForm form, char* out);
-// The shortest "%g" text of `value` that strtof reads back to it: the same digits as
-// std::to_chars, in the "%g" layout.
-std::size_t shortestBySearch(Single value, char* out);
 
 } // namespace penman::batch

@@ -189,6 +189,13 @@ void TableReader::skipLongRecord() {
     }
 }
 
+// Inline: it runs for every field of every row.
+inline void TableReader::keepField(Record& record, const char* text, std::size_t length) const {
+    ++record.fieldCount;
+    if (record.fields.size() < mostFields_)
+        record.fields.emplace_back(text, length);
+}
+
 bool TableReader::next(Record& record) {
     if (!delimiterKnown_)
         detectDelimiter();
@@ -242,11 +249,6 @@ bool TableReader::next(Record& record) {
     }
 }
 
-void TableReader::keepField(Record& record, const char* text, std::size_t length) const {
-    ++record.fieldCount;
-    if (record.fields.size() < mostFields_)
-        record.fields.emplace_back(text, length);
-}
 
 void TableReader::splitFields(char* begin, char* end, Record& record) const {
     const char delimiter = delimiter_;
@@ -274,8 +276,10 @@ void TableReader::splitFields(char* begin, char* end, Record& record) const {
             keepField(record, p, static_cast<std::size_t>(out - p));
             p = q;
         } else {
-            const void* found = std::memchr(p, delimiter, static_cast<std::size_t>(end - p));
-            char* q = found != nullptr ? static_cast<char*>(const_cast<void*>(found)) : end;
+            // A byte loop: the fields of a table are short, shorter than a call of memchr.
+            char* q = p;
+            while (q < end && *q != delimiter)
+                ++q;
             keepField(record, p, static_cast<std::size_t>(q - p));
             p = q;
         }

@@ -1,5 +1,6 @@
 #include "table_run.h"
 
+#include "fast_number_text.h"
 #include "fault_line.h"
 #include "fault_reason_text.h"
 #include "numbers.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace penman::batch {
 
@@ -52,45 +54,69 @@ struct RowProblem {
     ErrorKind kind;
 };
 
-// The day of one row as the dialogue runs it: each observation read and stored in the
-// order asked, the echo, the statements, the result prints (a value that is not finite
-// cannot be printed: fault 6 at the print, as in the dialogue). Returns the error and its
-// reason, an empty error when the results are in `tail` (and the values stored in `in`).
+// The five cells of a row as the day's source: each read as a typed line is read, in
+// the order the dialogue asks; the first cell that holds no number stops the day, and
+// its problem is the row's error.
+class CellSource {
+public:
+    CellSource(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
+               const CellRules& rules, RunSummary& summary)
+        : program_(program), row_(row), columns_(columns), rules_(rules), summary_(summary) {}
+
+    std::optional<Extended> read(int k) {
+        const CellReading cell = readCell(row_.fields[columns_.field[static_cast<std::size_t>(k)]], rules_);
+        if (cell.verdict != CellVerdict::Number) {
+            problem_ = {cellProblem(observationNames(program_)[static_cast<std::size_t>(k)], cell), {},
+                        ErrorKind(k, cell.verdict, cell.text)};
+            return std::nullopt;
+        }
+        summary_.numberCell(k, cell.text);
+        return cell.value;
+    }
+
+    // The problem of the cell that stopped the day.
+    RowProblem& problem() { return problem_; }
+
+private:
+    const ProgramDescription& program_;
+    const Record& row_;
+    const HeaderColumns& columns_;
+    const CellRules& rules_;
+    RunSummary& summary_;
+    RowProblem problem_{{}, {}, ErrorKind::Source::Fault};
+};
+
+// The day of one row, run as the dialogue runs it. Returns the error and its reason, an
+// empty error when the results are in `tail` (and the values stored in `in`).
 RowProblem computeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
                       const TableOptions& options, char delimiter, RowTail& tail, Observations& in,
                       RunSummary& summary) {
-    const auto names = observationNames(program);
-    const auto storeAt = storeSites(program);
-    const auto echoAt = echoSites(program);
-    try {
-        const std::array<Single*, OBSERVATION_COUNT> slots = {&in.Qs, &in.Ta, &in.humidity, &in.vp, &in.p};
-        for (int k = 0; k < OBSERVATION_COUNT; ++k) {
-            const CellReading cell = readCell(row.fields[columns.field[k]], options.cells);
-            if (cell.verdict != CellVerdict::Number)
-                return {cellProblem(names[k], cell), {}, ErrorKind(k, cell.verdict, cell.text)};
-            summary.numberCell(k, cell.text);
-            *slots[k] = storeInput(cell.value, storeAt[k]);
-        }
-        for (int k = 0; k < OBSERVATION_COUNT; ++k)
-            checkPrintable(*slots[k], echoAt[k]);
-        Results results;
-        if (!program.computeResults(in, results))
-            return {std::string(program.rangeMessage), {}, ErrorKind::Source::Range};
-        for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
-            checkPrintable(results[i], program.resultLines[i].printAt);
-            tail.text[tail.length++] = delimiter;
-            char* number = tail.text.data() + tail.length;
-            const std::size_t length = resultText(results[i], options.form, number);
-            if (options.cells.decimalComma)
-                std::replace(number, number + length, '.', ',');
-            tail.length += length;
-        }
-        tail.text[tail.length++] = delimiter; // the empty error column
-        tail.text[tail.length++] = delimiter; // the empty reason column
-        tail.text[tail.length++] = '\n';
-    } catch (const RuntimeFault& fault) {
-        return {faultLineText(fault), faultReasonText(program, fault), ErrorKind::Source::Fault};
+    CellSource source(program, row, columns, options.cells, summary);
+    const DayOutcome day = runDay(program, source);
+    switch (day.end) {
+    case DayEnd::SourceStopped:
+        return std::move(source.problem());
+    case DayEnd::Fault:
+        return {faultLineText(day.fault), faultReasonText(program, day.fault), ErrorKind::Source::Fault};
+    case DayEnd::OutOfRange:
+        return {std::string(program.rangeMessage), {}, ErrorKind::Source::Range};
+    case DayEnd::Computed:
+        break;
     }
+    in = day.observations;
+    for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
+        tail.text[tail.length++] = delimiter;
+        char* number = tail.text.data() + tail.length;
+        const std::size_t length = options.form == NumberForm::Dialogue
+                                       ? numberTextWithoutBlanks(day.results[i], number) // inline: the common case
+                                       : resultText(day.results[i], options.form, number);
+        if (options.cells.decimalComma)
+            std::replace(number, number + length, '.', ',');
+        tail.length += length;
+    }
+    tail.text[tail.length++] = delimiter; // the empty error column
+    tail.text[tail.length++] = delimiter; // the empty reason column
+    tail.text[tail.length++] = '\n';
     return {{}, {}, ErrorKind::Source::Fault}; // no error: the kind is not looked at
 }
 

@@ -4,7 +4,6 @@
 #include "penman_pet.h"
 
 #include "arithmetic_scope.h"
-#include "cell_numbers.h"
 #include "dewpoint_program.h"
 #include "extended.h"
 #include "fault_line.h"
@@ -286,9 +285,9 @@ int pet_number_text(float value, pet_text_form form, char* text, size_t size) {
             return copyText(numberText(single), text, size);
         case PET_TEXT_TABLE:
         case PET_TEXT_SHORTEST: {
-            char room[batch::NUMBER_TEXT_ROOM];
-            const auto numberForm = form == PET_TEXT_TABLE ? batch::NumberForm::Dialogue : batch::NumberForm::Shortest;
-            return copyText(std::string(room, batch::resultText(single, numberForm, room)), text, size);
+            char room[NUMBER_TEXT_ROOM];
+            const NumberForm numberForm = form == PET_TEXT_TABLE ? NumberForm::Dialogue : NumberForm::Shortest;
+            return copyText(std::string(room, resultText(single, numberForm, room)), text, size);
         }
         default:
             return PET_ERROR_ARGUMENT;

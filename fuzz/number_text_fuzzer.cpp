@@ -10,7 +10,10 @@
 // " 9.999999E+27 " because the seventh-digit rounding ignores digits 9 to 18). That
 // exception is accepted only when v really is not the Single nearest to the decimal
 // (strtof, correctly rounded, tells independently) and r is.
+//
+// The fast text of the table mode must be the same text without its blanks.
 #include "console.h"
+#include "fast_number_text.h"
 
 #include <cmath>
 #include <cstdint>
@@ -52,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("not a leading blank or minus and a trailing blank", value, text, "");
     if ((text.front() == '-') != std::signbit(value.toFloat()) && value.toFloat() != 0.0f)
         fail("sign character against the sign", value, text, "");
+
+    char fast[penman::NUMBER_TEXT_ROOM];
+    const std::string fastText(fast, penman::numberTextWithoutBlanks(value, fast));
+    if (fastText != text.substr(text.front() == ' ' ? 1 : 0, text.size() - (text.front() == ' ' ? 2 : 1)))
+        fail("the fast text is another", value, text, fastText);
 
     std::size_t position = 0;
     const penman::Extended read = penman::readNumberField(text, position);

@@ -1,6 +1,7 @@
 // The text form of a Single: seven significant digits, in fixed or exponent form, with a
 // leading blank or "-" and a trailing blank.
 
+#include "number_layout.h"
 #include "numbers.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@ namespace penman {
 
 namespace {
 
-constexpr int SHOWN_DIGITS = 7;
 constexpr std::int64_t TEN_TO_18 = 1000000000000000000;
 constexpr std::int64_t TEN_TO_11 = 100000000000;
 constexpr std::int64_t TEN_TO_10 = 10000000000;
@@ -25,15 +25,10 @@ int floorDivide65536(int numerator) {
 
 } // namespace
 
-std::string numberText(Single value) {
-    const Extended v(value);
-    const char signCharacter = v.signBit() ? '-' : ' ';
-    if (v.isZero())
-        return " 0 ";
-
+SevenDigits exactSevenDigits(Single value) {
     // k estimates ⌊log10 a⌋ from the binary exponent: 19728 / 65536 is log10 2 to within
     // the whole Single range.
-    const Extended a = abs(v);
+    const Extended a = abs(Extended(value));
     int k = floorDivide65536(a.binaryExponent() * 19728);
 
     // The 18 leading decimal digits of a, as an integer.
@@ -53,39 +48,20 @@ std::string numberText(Single value) {
             ++k;
         }
     }
+    return {static_cast<std::int32_t>(digits), k};
+}
 
-    std::string shown = std::to_string(digits);
-    while (shown.size() > 1 && shown.back() == '0')
-        shown.pop_back();
-    const int m = static_cast<int>(shown.size());
-    const int p = k + 1; // digits before the decimal point
-
-    std::string text(1, signCharacter);
-    if (p <= SHOWN_DIGITS && m - p <= SHOWN_DIGITS) {
-        if (p >= m) {
-            text += shown;
-            text.append(static_cast<std::size_t>(p - m), '0');
-        } else if (p > 0) {
-            text += shown.substr(0, static_cast<std::size_t>(p));
-            text += '.';
-            text += shown.substr(static_cast<std::size_t>(p));
-        } else {
-            text += '.';
-            text.append(static_cast<std::size_t>(-p), '0');
-            text += shown;
-        }
-    } else {
-        text += shown[0];
-        if (m > 1) {
-            text += '.';
-            text += shown.substr(1);
-        }
-        text += 'E';
-        text += p - 1 > 0 ? '+' : '-';
-        text += std::to_string(p - 1 > 0 ? p - 1 : 1 - p);
-    }
-    text += ' ';
-    return text;
+std::string numberText(Single value) {
+    const Extended v(value);
+    if (v.isZero())
+        return " 0 ";
+    // A blank in the place of the sign, the text, a blank.
+    char text[NUMBER_TEXT_ROOM];
+    const std::size_t start = v.signBit() ? 0 : 1;
+    text[0] = ' ';
+    const std::size_t end = start + layOutNumber(v.signBit(), exactSevenDigits(value), text + start);
+    text[end] = ' ';
+    return std::string(text, end + 1);
 }
 
 } // namespace penman

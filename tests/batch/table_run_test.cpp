@@ -323,7 +323,7 @@ TEST(TableRun, TheSummaryOfARun) {
 }
 
 // The shortest decimals of the example's results (numpy's float32 repr agrees); the
-// property itself is tested over many Singles in cell_numbers_test.
+// property itself is tested over many Singles in tests/numbers/table_number_texts_test.cpp.
 TEST(TableRun, ShortestNumbersInsteadOfTheDialoguesText) {
     const RunResult result =
         runOn(DEW, "Qs,Ta,Td,vp,p\n20,25,15,150,1000\n", {.form = NumberForm::Shortest, .cells = {}});

@@ -1,0 +1,85 @@
+// The dialogue's text of a number without the blanks around it, made fast for the rows of
+// a table: the seven digits come from a double-precision scaling wherever that decides them
+// beyond doubt, and from numberText's own Extended scaling for the rare values near a
+// rounding boundary (and for subnormals); both are laid out by layOutNumber. Inline: a row
+// of a table writes eight. tests/numbers/table_number_texts_test.cpp holds the text to
+// numberText.
+#pragma once
+
+#include "number_layout.h"
+#include "single.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace penman {
+
+namespace fast_number_text {
+
+// The scaling of the Singles of one binary exponent (one binade) to seven digits before the
+// point: numberText's estimate k of ⌊log10 a⌋ there (19728 / 65536 is log10 2, rounded
+// down), low by one at most, and the powers of ten that settle and apply it. Each power is
+// the double nearest to it (exact from 10^0 to 10^22); a unit off would still lie far
+// inside the margin below.
+struct BinadeScaling {
+    double nextPower = 0; // 10^(k+1): a value at or above it has k+1
+    double scale[2] = {}; // 10^(6−k), 10^(5−k)
+    int k = 0;
+};
+struct BinadeScalings {
+    BinadeScaling binade[256]; // by the biased exponent, 1 to 254 (the normal Singles)
+};
+extern const BinadeScalings SCALINGS;
+
+// How far from a rounding boundary the scaled value must lie for the double scaling to
+// decide the seven digits. The double product is within 3e-9 of the exact a · 10^(6−k)
+// (two roundings of 2^-53 on a value below 10^7), numberText's 18-digit scaling within
+// far less than 1e-9 on the same scale; 1e-6 leaves a wide margin over both.
+constexpr double MARGIN = 1e-6;
+
+// The seven digits of the normal Single of magnitude `a` and biased exponent `biased`, or
+// false when the double scaling does not decide them.
+inline bool sevenDigitsByDouble(double a, std::uint32_t biased, SevenDigits& number) {
+    const BinadeScaling& binade = SCALINGS.binade[biased];
+    // Without a branch (the values of a table column straddle powers of ten); near 10^(k+1)
+    // either choice gives the same digits: 9999999.9… rounds up to it.
+    const int up = a >= binade.nextPower ? 1 : 0;
+    int k = binade.k + up;
+    const double y = a * binade.scale[up];
+    if (!(y >= 1e6 && y < 1e7))
+        return false;
+    const std::int32_t whole = static_cast<std::int32_t>(y); // ⌊y⌋
+    const double fromHalf = y - static_cast<double>(whole) - 0.5;
+    if (fromHalf < MARGIN && fromHalf > -MARGIN)
+        return false; // near a half: let numberText's scaling decide
+    std::int32_t rounded = whole + (fromHalf > 0 ? 1 : 0);
+    if (rounded == 10000000) {
+        rounded = 1000000;
+        ++k;
+    }
+    number = {rounded, k};
+    return true;
+}
+
+} // namespace fast_number_text
+
+// numberText without the blanks around it, written to `out` (room for 16 characters);
+// returns its length: the same characters as numberText, for a finite `value`.
+[[gnu::always_inline]] inline std::size_t numberTextWithoutBlanks(Single value, char* out) {
+    const std::uint32_t bits = value.bits();
+    const std::uint32_t biased = (bits >> 23) & 0xFF;
+    if ((bits & 0x7FFFFFFFu) == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    const bool negative = (bits >> 31) != 0;
+    SevenDigits number{};
+    if (biased == 0 || biased == 0xFF) // subnormal (or not finite, never printed)
+        return layOutNumber(negative, exactSevenDigits(value), out);
+    const double a = static_cast<double>(Single::fromBits(bits & 0x7FFFFFFFu).toFloat());
+    if (!fast_number_text::sevenDigitsByDouble(a, biased, number))
+        number = exactSevenDigits(value);
+    return layOutNumber(negative, number, out);
+}
+
+} // namespace penman
