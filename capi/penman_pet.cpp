@@ -312,7 +312,7 @@ const char* pet_error_text(int error) {
     case PET_ERROR_TYPE:
         return "an observation column of an unknown type";
     case PET_ERROR_RESOURCES:
-        return "a thread could not be started or memory was short";
+        return "memory was short";
     case PET_ERROR_BUFFER:
         return "the text buffer is too small";
     default:

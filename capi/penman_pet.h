@@ -105,7 +105,7 @@ enum {
     PET_ERROR_PROGRAM = -1,     /* not a pet_program */
     PET_ERROR_ARGUMENT = -2,    /* a NULL pointer where data is needed, or a bad index */
     PET_ERROR_TYPE = -3,        /* an observation column's type is not a pet_type */
-    PET_ERROR_RESOURCES = -4,   /* a thread could not be started or memory was short */
+    PET_ERROR_RESOURCES = -4,   /* memory was short (a call never fails for want of threads) */
     PET_ERROR_BUFFER = -5       /* a text buffer too small for the text (it holds a prefix) */
 };
 
