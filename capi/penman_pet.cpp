@@ -127,10 +127,15 @@ void computeRows(const ProgramDescription& program, std::size_t first, std::size
 // Fewer rows than this for a thread are not worth its start.
 constexpr std::size_t LEAST_ROWS_A_THREAD = 16384;
 
+// The processor count is asked only when it can matter: it is a system call of several
+// microseconds, more than the arithmetic of a small call.
 std::size_t threadCount(int asked, std::size_t rows) {
+    const std::size_t most = std::max<std::size_t>(1, rows / LEAST_ROWS_A_THREAD);
+    if (most == 1)
+        return 1;
     const std::size_t count =
         asked > 0 ? static_cast<std::size_t>(asked) : std::max(1u, std::thread::hardware_concurrency());
-    return std::min(count, std::max<std::size_t>(1, rows / LEAST_ROWS_A_THREAD));
+    return std::min(count, most);
 }
 
 int copyText(const std::string& text, char* out, std::size_t size) {

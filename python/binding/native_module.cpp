@@ -62,13 +62,6 @@ py::tuple compute(int program, const py::array& qs, const py::array& ta, const p
                                                       static_cast<std::ptrdiff_t>(sizeof(float))};
     auto* outcomeRows = reinterpret_cast<pet_outcome*>(outcomes.mutable_data());
 
-    // With threads 0, pet_compute asks the system for its number of processors, which costs
-    // several microseconds, more than a day's arithmetic; a call this small runs on one thread
-    // anyway (pet_compute gives each thread at least 16384 rows).
-    constexpr py::ssize_t ONE_THREAD_ROWS = 16384;
-    if (threads == 0 && rows < ONE_THREAD_ROWS)
-        threads = 1;
-
     int status;
     {
         const py::gil_scoped_release released;
