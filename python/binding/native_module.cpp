@@ -24,7 +24,8 @@ pet_program programOf(int program) {
 }
 
 // One observation array as a pet_column; the array must stay alive for the call.
-pet_column columnOf(const py::array& array, const char* name, py::ssize_t rows) {
+pet_column columnOf(const py::array& array, pet_program program, int observation, py::ssize_t rows) {
+    const char* name = pet_observation_name(program, observation);
     if (array.ndim() != 1)
         throw py::value_error(std::string(name) + ": a one-dimensional array is needed");
     if (array.shape(0) != rows)
@@ -46,9 +47,9 @@ py::tuple compute(int program, const py::array& qs, const py::array& ta, const p
         throw py::value_error("threads must be 0 (one per processor) or more, not " + std::to_string(threads));
     const py::ssize_t rows = qs.ndim() == 1 ? qs.shape(0) : 0;
     const std::array<pet_column, PET_OBSERVATIONS> columns = {
-        columnOf(qs, "Qs", rows), columnOf(ta, "Ta", rows),
-        columnOf(humidity, chosen == PET_DEWPOINT ? "Td" : "Tw", rows), columnOf(vp, "vp", rows),
-        columnOf(p, "p", rows)};
+        columnOf(qs, chosen, PET_QS, rows), columnOf(ta, chosen, PET_TA, rows),
+        columnOf(humidity, chosen, PET_HUMIDITY, rows), columnOf(vp, chosen, PET_VP, rows),
+        columnOf(p, chosen, PET_P, rows)};
 
     const int count = pet_result_count(chosen);
     py::array_t<float> results({static_cast<py::ssize_t>(count), rows});
