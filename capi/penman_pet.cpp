@@ -20,6 +20,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -39,16 +40,24 @@ const ProgramDescription* description(pet_program program) {
 }
 
 struct ObservationFacts {
+    const char* name;
     const char* unit;
     const char* longName;
 };
 constexpr std::array<ObservationFacts, PET_OBSERVATIONS> OBSERVATION_FACTS = {{
-    {"MJ/(m2*d)", "insolation"},
-    {"degC", "air temperature"},
-    {"degC", nullptr}, // the program's humidity observation
-    {"km/d", "wind run at 150 cm"},
-    {"mb", "barometric pressure"},
+    {"Qs", "MJ/(m2*d)", "insolation"},
+    {"Ta", "degC", "air temperature"},
+    {nullptr, "degC", nullptr}, // the program's humidity observation: its name and long name are the program's
+    {"vp", "km/d", "wind run at 150 cm"},
+    {"p", "mb", "barometric pressure"},
 }};
+
+// The facts of an observation of a program, or nullptr for a bad program or index.
+const ObservationFacts* observationFacts(pet_program program, int observation) {
+    if (description(program) == nullptr || observation < 0 || observation >= PET_OBSERVATIONS)
+        return nullptr;
+    return &OBSERVATION_FACTS[static_cast<std::size_t>(observation)];
+}
 
 static_assert(PET_MOST_RESULTS == MOST_RESULTS, "the header's room for results is the program layer's");
 static_assert(PET_OBSERVATIONS == DAY_OBSERVATIONS, "a row holds the observations of a day");
@@ -138,7 +147,7 @@ std::size_t threadCount(int asked, std::size_t rows) {
     return std::min(count, most);
 }
 
-int copyText(const std::string& text, char* out, std::size_t size) {
+int copyText(std::string_view text, char* out, std::size_t size) {
     if (out == nullptr || size == 0)
         return PET_ERROR_ARGUMENT;
     const std::size_t copied = std::min(text.size(), size - 1);
@@ -207,9 +216,7 @@ const ResultLine* resultLine(pet_program program, int result) {
         return nullptr;
     return &described->resultLines[static_cast<std::size_t>(result)];
 }
-} // namespace
 
-namespace {
 // One of the words of a result line; the texts of the descriptions are string literals, so
 // their views end in a NUL.
 const char* resultWord(pet_program program, int result, std::string_view ResultLine::*word) {
@@ -226,25 +233,24 @@ const char* pet_result_long_name(pet_program program, int result) {
 }
 
 const char* pet_observation_name(pet_program program, int observation) {
-    const ProgramDescription* described = description(program);
-    if (described == nullptr || observation < 0 || observation >= PET_OBSERVATIONS)
+    const ObservationFacts* facts = observationFacts(program, observation);
+    if (facts == nullptr)
         return nullptr;
-    constexpr std::array<const char*, PET_OBSERVATIONS> NAMES = {"Qs", "Ta", nullptr, "vp", "p"};
-    return observation == PET_HUMIDITY ? staticText(described->humidityColumn) : NAMES[static_cast<std::size_t>(observation)];
+    return observation == PET_HUMIDITY ? staticText(description(program)->humidityColumn) : facts->name;
 }
 
 const char* pet_observation_unit(pet_program program, int observation) {
-    if (description(program) == nullptr || observation < 0 || observation >= PET_OBSERVATIONS)
-        return nullptr;
-    return OBSERVATION_FACTS[static_cast<std::size_t>(observation)].unit;
+    const ObservationFacts* facts = observationFacts(program, observation);
+    return facts != nullptr ? facts->unit : nullptr;
 }
 
 const char* pet_observation_long_name(pet_program program, int observation) {
-    if (description(program) == nullptr || observation < 0 || observation >= PET_OBSERVATIONS)
+    const ObservationFacts* facts = observationFacts(program, observation);
+    if (facts == nullptr)
         return nullptr;
     if (observation == PET_HUMIDITY)
         return program == PET_DEWPOINT ? "dew point" : "wet-bulb temperature";
-    return OBSERVATION_FACTS[static_cast<std::size_t>(observation)].longName;
+    return facts->longName;
 }
 
 int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text, size_t size) {
@@ -261,7 +267,7 @@ int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text
             return copyText(faultLineText(RuntimeFault{static_cast<FaultCode>(outcome->code), outcome->location}), text,
                             size);
         case PET_OUT_OF_RANGE:
-            return copyText(std::string(described->rangeMessage), text, size);
+            return copyText(described->rangeMessage, text, size);
         case PET_MISSING: {
             const char* name = pet_observation_name(program, outcome->observation);
             if (name == nullptr)
@@ -292,7 +298,7 @@ int pet_number_text(float value, pet_text_form form, char* text, size_t size) {
         case PET_TEXT_SHORTEST: {
             char room[NUMBER_TEXT_ROOM];
             const NumberForm numberForm = form == PET_TEXT_TABLE ? NumberForm::Dialogue : NumberForm::Shortest;
-            return copyText(std::string(room, resultText(single, numberForm, room)), text, size);
+            return copyText(std::string_view(room, resultText(single, numberForm, room)), text, size);
         }
         default:
             return PET_ERROR_ARGUMENT;
