@@ -349,4 +349,59 @@ TEST(Calls, TheDescriptionOfEachProgramNamesItsColumnsAsTheTableDoes) {
     EXPECT_STREQ(room, "wet bulb temp. out of range");
 }
 
+// Each observation's name, unit and long name, the humidity's the program's own, and
+// nothing for an index or a program that is none.
+TEST(Calls, EachObservationOfEachProgramHasItsNameUnitAndLongName) {
+    struct Facts {
+        const char* name;
+        const char* unit;
+        const char* longName;
+    };
+    const std::array<Facts, PET_OBSERVATIONS> shared = {{{"Qs", "MJ/(m2*d)", "insolation"},
+                                                          {"Ta", "degC", "air temperature"},
+                                                          {nullptr, "degC", nullptr},
+                                                          {"vp", "km/d", "wind run at 150 cm"},
+                                                          {"p", "mb", "barometric pressure"}}};
+    const std::array<Facts, 2> humidity = {{{"Td", "degC", "dew point"}, {"Tw", "degC", "wet-bulb temperature"}}};
+    for (const pet_program program : {PET_DEWPOINT, PET_WETBULB}) {
+        for (int k = 0; k < PET_OBSERVATIONS; ++k) {
+            const Facts& facts = k == PET_HUMIDITY ? humidity[static_cast<std::size_t>(program)] : shared[static_cast<std::size_t>(k)];
+            const std::string where = std::string(pet_program_name(program)) + ", observation " + std::to_string(k);
+            EXPECT_STREQ(pet_observation_name(program, k), facts.name) << where;
+            EXPECT_STREQ(pet_observation_unit(program, k), facts.unit) << where;
+            EXPECT_STREQ(pet_observation_long_name(program, k), facts.longName) << where;
+        }
+    }
+    for (const int bad : {-1, static_cast<int>(PET_OBSERVATIONS)}) {
+        EXPECT_EQ(pet_observation_name(PET_DEWPOINT, bad), nullptr);
+        EXPECT_EQ(pet_observation_unit(PET_WETBULB, bad), nullptr);
+        EXPECT_EQ(pet_observation_long_name(PET_DEWPOINT, bad), nullptr);
+    }
+    const auto none = static_cast<pet_program>(2);
+    EXPECT_EQ(pet_observation_name(none, PET_QS), nullptr);
+    EXPECT_EQ(pet_observation_unit(none, PET_QS), nullptr);
+    EXPECT_EQ(pet_observation_long_name(none, PET_QS), nullptr);
+}
+
+// An outcome the library never gives is an error of the call, not a text; a buffer too
+// small holds the text's beginning.
+TEST(Calls, AnOutcomeTextOfNoOutcomeIsAnErrorAndAShortBufferHoldsItsBeginning) {
+    char room[64] = "untouched";
+    const pet_outcome missingOfNone{PET_MISSING, 0, 0, PET_OBSERVATIONS};
+    EXPECT_EQ(pet_outcome_text(PET_DEWPOINT, &missingOfNone, room, sizeof room), PET_ERROR_ARGUMENT);
+    const pet_outcome noKind{9, 0, 0, -1};
+    EXPECT_EQ(pet_outcome_text(PET_DEWPOINT, &noKind, room, sizeof room), PET_ERROR_ARGUMENT);
+    EXPECT_EQ(pet_outcome_text(PET_DEWPOINT, nullptr, room, sizeof room), PET_ERROR_ARGUMENT);
+    const pet_outcome fault{PET_FAULT, 5, 11, -1};
+    EXPECT_EQ(pet_outcome_text(static_cast<pet_program>(2), &fault, room, sizeof room), PET_ERROR_PROGRAM);
+    EXPECT_STREQ(room, "untouched");
+    EXPECT_EQ(pet_outcome_text(PET_DEWPOINT, &fault, room, sizeof room), 22);
+    EXPECT_STREQ(room, "Error 5 at pgm-ctr: 11");
+    EXPECT_EQ(pet_outcome_text(PET_DEWPOINT, &fault, room, 6), PET_ERROR_BUFFER);
+    EXPECT_STREQ(room, "Error");
+    const pet_outcome ok{PET_OK, 0, 0, -1};
+    EXPECT_EQ(pet_outcome_text(PET_WETBULB, &ok, room, sizeof room), 0);
+    EXPECT_STREQ(room, "");
+}
+
 } // namespace
