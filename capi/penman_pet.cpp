@@ -61,6 +61,7 @@ const ObservationFacts* observationFacts(pet_program program, int observation) {
 
 static_assert(PET_MOST_RESULTS == MOST_RESULTS, "the header's room for results is the program layer's");
 static_assert(PET_OBSERVATIONS == DAY_OBSERVATIONS, "a row holds the observations of a day");
+static_assert(PET_TEXT_ROOM >= NUMBER_TEXT_ROOM, "the header's room for a number text holds every text of numbers/");
 
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 
