@@ -17,8 +17,7 @@ double nearestPowerOfTen(int n) {
 BinadeScalings makeScalings() {
     BinadeScalings table{};
     for (int biased = 1; biased <= 254; ++biased) {
-        const int product = (biased - 127) * 19728;
-        const int k = product >= 0 ? product / 65536 : -((-product + 65535) / 65536);
+        const int k = decimalExponentEstimate(biased - 127);
         table.binade[biased] = {nearestPowerOfTen(k + 1), {nearestPowerOfTen(6 - k), nearestPowerOfTen(5 - k)}, k};
     }
     return table;

@@ -17,10 +17,9 @@ namespace penman {
 namespace fast_number_text {
 
 // The scaling of the Singles of one binary exponent (one binade) to seven digits before the
-// point: numberText's estimate k of ⌊log10 a⌋ there (19728 / 65536 is log10 2, rounded
-// down), low by one at most, and the powers of ten that settle and apply it. Each power is
-// the double nearest to it (exact from 10^0 to 10^22); a unit off would still lie far
-// inside the margin below.
+// point: numberText's estimate k of ⌊log10 a⌋ there (decimalExponentEstimate), low by one
+// at most, and the powers of ten that settle and apply it. Each power is the double nearest
+// to it (exact from 10^0 to 10^22); a unit off would still lie far inside the margin below.
 struct BinadeScaling {
     double nextPower = 0; // 10^(k+1): a value at or above it has k+1
     double scale[2] = {}; // 10^(6−k), 10^(5−k)

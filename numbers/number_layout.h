@@ -23,6 +23,15 @@ struct SevenDigits {
 // 18 leading digits in Extended.
 SevenDigits exactSevenDigits(Single value);
 
+// An estimate of ⌊log10 a⌋ for a number a of binary exponent e (2^e <= a < 2^(e+1)),
+// low by one at most: ⌊e · 19728 / 65536⌋, rounded towards −∞ for a negative e too
+// (19728 / 65536 is log10 2 to within the whole Single range).
+constexpr int decimalExponentEstimate(int binaryExponent) {
+    const int product = binaryExponent * 19728;
+    const int quotient = product / 65536;
+    return (product % 65536 != 0 && product < 0) ? quotient - 1 : quotient;
+}
+
 namespace number_layout {
 
 constexpr int SHOWN_DIGITS = 7;

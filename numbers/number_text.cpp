@@ -17,19 +17,12 @@ constexpr std::int64_t TEN_TO_10 = 10000000000;
 constexpr std::int64_t TEN_TO_7 = 10000000;
 constexpr std::int64_t TEN_TO_6 = 1000000;
 
-// ⌊numerator / 65536⌋, rounding towards −∞ also for negative numerators.
-int floorDivide65536(int numerator) {
-    const int quotient = numerator / 65536;
-    return (numerator % 65536 != 0 && numerator < 0) ? quotient - 1 : quotient;
-}
-
 } // namespace
 
 SevenDigits exactSevenDigits(Single value) {
-    // k estimates ⌊log10 a⌋ from the binary exponent: 19728 / 65536 is log10 2 to within
-    // the whole Single range.
+    // k estimates ⌊log10 a⌋ from the binary exponent.
     const Extended a = abs(Extended(value));
-    int k = floorDivide65536(a.binaryExponent() * 19728);
+    int k = decimalExponentEstimate(a.binaryExponent());
 
     // The 18 leading decimal digits of a, as an integer.
     Extended scaled = roundToInteger(scaleByPowerOfTen(a, 17 - k));
