@@ -358,14 +358,15 @@ TEST(Calls, EachObservationOfEachProgramHasItsNameUnitAndLongName) {
         const char* longName;
     };
     const std::array<Facts, PET_OBSERVATIONS> shared = {{{"Qs", "MJ/(m2*d)", "insolation"},
-                                                          {"Ta", "degC", "air temperature"},
-                                                          {nullptr, "degC", nullptr},
-                                                          {"vp", "km/d", "wind run at 150 cm"},
-                                                          {"p", "mb", "barometric pressure"}}};
+                                                         {"Ta", "degC", "air temperature"},
+                                                         {nullptr, "degC", nullptr},
+                                                         {"vp", "km/d", "wind run at 150 cm"},
+                                                         {"p", "mb", "barometric pressure"}}};
     const std::array<Facts, 2> humidity = {{{"Td", "degC", "dew point"}, {"Tw", "degC", "wet-bulb temperature"}}};
     for (const pet_program program : {PET_DEWPOINT, PET_WETBULB}) {
         for (int k = 0; k < PET_OBSERVATIONS; ++k) {
-            const Facts& facts = k == PET_HUMIDITY ? humidity[static_cast<std::size_t>(program)] : shared[static_cast<std::size_t>(k)];
+            const Facts& facts =
+                k == PET_HUMIDITY ? humidity[static_cast<std::size_t>(program)] : shared[static_cast<std::size_t>(k)];
             const std::string where = std::string(pet_program_name(program)) + ", observation " + std::to_string(k);
             EXPECT_STREQ(pet_observation_name(program, k), facts.name) << where;
             EXPECT_STREQ(pet_observation_unit(program, k), facts.unit) << where;
