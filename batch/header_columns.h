@@ -18,9 +18,6 @@ inline constexpr int OBSERVATION_COUNT = 5;
 
 // The observation columns in the order the dialogue asks them.
 std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDescription& program);
-// The sites of their stores and of their echo prints, in the same order.
-std::array<Location, OBSERVATION_COUNT> storeSites(const ProgramDescription& program);
-std::array<Location, OBSERVATION_COUNT> echoSites(const ProgramDescription& program);
 
 struct HeaderColumns {
     std::array<std::size_t, OBSERVATION_COUNT> field{}; // in the order asked

@@ -97,7 +97,7 @@ RowProblem computeRow(const ProgramDescription& program, const Record& row, cons
     case DayEnd::SourceStopped:
         return std::move(source.problem());
     case DayEnd::Fault:
-        return {faultLineText(day.fault), faultReasonText(program, day.fault), ErrorKind::Source::Fault};
+        return {faultLineText(day.fault), faultReasonText(program, day), ErrorKind::Source::Fault};
     case DayEnd::OutOfRange:
         return {std::string(program.rangeMessage), {}, ErrorKind::Source::Range};
     case DayEnd::Computed:
