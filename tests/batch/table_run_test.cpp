@@ -268,9 +268,7 @@ TEST(TableRun, TheSummaryOfARun) {
          "pet_dewpoint: 3 rows read, 1 with results, 2 error rows:\n"
          "  2 rows: Ta: \"17,8\" is not a number — decimal commas? try --decimal-comma\n"},
         {"read with it: nothing", decimalComma, "Qs;Ta;Td;vp;p\n20;17,8;12;140;1005\n", ""},
-        {"a point with it",
-         decimalComma,
-         "Qs;Ta;Td;vp;p\n20;17,8;12;140;1.013,2\n",
+        {"a point with it", decimalComma, "Qs;Ta;Td;vp;p\n20;17,8;12;140;1.013,2\n",
          "pet_dewpoint: 1 row read, 0 with results, 1 error row:\n"
          "  1 row: p: \"1.013,2\" is not a number with a decimal comma — a decimal point or thousands separators? "
          "--decimal-comma takes no point\n"},
