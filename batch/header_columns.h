@@ -14,7 +14,7 @@
 
 namespace penman::batch {
 
-inline constexpr int OBSERVATION_COUNT = 5;
+inline constexpr int OBSERVATION_COUNT = static_cast<int>(DAY_OBSERVATIONS); // as an int, for the loops over them
 
 // The observation columns in the order the dialogue asks them.
 std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDescription& program);
