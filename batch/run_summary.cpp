@@ -7,7 +7,7 @@ namespace penman::batch {
 namespace {
 
 // The codes that loggers write for a value not measured.
-constexpr std::array<std::string_view, 4> MISSING_CODES = {"-9999", "-999.9", "-99.9", "-999"};
+constexpr std::array<std::string_view, MISSING_CODE_COUNT> MISSING_CODES = {"-9999", "-999.9", "-99.9", "-999"};
 
 bool looksLikeMissingMark(std::string_view text) {
     static constexpr std::array<std::string_view, 9> MARKS = {"NA", "N/A",     "NAN", "NULL", "-",
