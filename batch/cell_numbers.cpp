@@ -85,10 +85,9 @@ CellReading readCell(std::string_view cell, const CellRules& rules) {
 
 namespace {
 
-// A text without blanks around it, not empty, and no plain decimal.
+// A text without blanks around it, not empty, and no plain decimal (readCell has tried
+// that, with either decimal mark).
 CellReading readNumberText(std::string_view text) {
-    if (const std::optional<Extended> plain = readPlainDecimal<'.'>(text))
-        return {CellVerdict::Number, text, *plain}; // a plain decimal once its comma is a point
     if (text.size() > INPUT_LINE_CAPACITY)
         return {CellVerdict::TooLong, text, Extended::fromInteger(0)};
     std::size_t position = 0;

@@ -21,23 +21,22 @@ std::string codeMeaning(FaultCode code) {
 
 } // namespace
 
-std::string faultReasonText(const ProgramDescription& program, const RuntimeFault& fault) {
-    const auto names = observationNames(program);
-    const auto storeAt = storeSites(program);
-    const auto echoAt = echoSites(program);
-    for (int k = 0; k < OBSERVATION_COUNT; ++k) {
-        if (fault.site == storeAt[k])
-            return std::string(names[k]) + " beyond the single range (3.4E+38 in size)";
-        if (fault.site == echoAt[k])
-            return std::string(names[k]) + " cannot be printed";
+std::string faultReasonText(const ProgramDescription& program, const DayOutcome& day) {
+    const auto index = static_cast<std::size_t>(day.index);
+    switch (day.stage) {
+    case DayStage::Store:
+        return std::string(observationNames(program)[index]) + " beyond the single range (3.4E+38 in size)";
+    case DayStage::Echo:
+        return std::string(observationNames(program)[index]) + " cannot be printed";
+    case DayStage::ResultPrint:
+        return std::string(program.resultLines[index].column) + " cannot be printed";
+    case DayStage::Chain:
+        break;
     }
-    for (const ResultLine& line : program.resultLines)
-        if (fault.site == line.printAt)
-            return std::string(line.column) + " cannot be printed";
     for (const FaultReason& reason : program.faultReasons)
-        if (reason.site == fault.site && reason.code == fault.code)
+        if (reason.site == day.fault.site && reason.code == day.fault.code)
             return std::string(reason.text);
-    return codeMeaning(fault.code);
+    return codeMeaning(day.fault.code);
 }
 
 } // namespace penman::batch

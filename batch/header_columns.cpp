@@ -109,16 +109,6 @@ std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDe
     return {"Qs", "Ta", program.humidityColumn, "vp", "p"};
 }
 
-std::array<Location, OBSERVATION_COUNT> storeSites(const ProgramDescription& program) {
-    const ObservationSites& at = program.storeAt;
-    return {at.storeQs, at.storeTa, at.storeHumidity, at.storeVp, at.storeP};
-}
-
-std::array<Location, OBSERVATION_COUNT> echoSites(const ProgramDescription& program) {
-    const EchoSites& at = program.echoAt;
-    return {at.printQs, at.printTa, at.printHumidity, at.printVp, at.printP};
-}
-
 HeaderColumns findColumns(const ProgramDescription& program, const Record* header) {
     HeaderColumns columns;
     if (header == nullptr)

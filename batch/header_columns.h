@@ -14,13 +14,10 @@
 
 namespace penman::batch {
 
-inline constexpr int OBSERVATION_COUNT = 5;
+inline constexpr int OBSERVATION_COUNT = static_cast<int>(DAY_OBSERVATIONS); // as an int, for the loops over them
 
 // The observation columns in the order the dialogue asks them.
 std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDescription& program);
-// The sites of their stores and of their echo prints, in the same order.
-std::array<Location, OBSERVATION_COUNT> storeSites(const ProgramDescription& program);
-std::array<Location, OBSERVATION_COUNT> echoSites(const ProgramDescription& program);
 
 struct HeaderColumns {
     std::array<std::size_t, OBSERVATION_COUNT> field{}; // in the order asked

@@ -100,9 +100,7 @@ void runRowsOnCores(const ProgramDescription& program, TableReader& reader, Tabl
         std::size_t filled = 0;
         while (filled < round.size() && readBlock(reader, round[filled]))
             ++filled;
-        for (std::size_t i = filled; i < round.size(); ++i)
-            round[i].rows = 0;
-        return filled;
+        return filled; // the blocks behind `filled` are not looked at
     };
     const auto startRound = [&](std::vector<Block>& round, std::size_t filled) {
         std::vector<std::future<void>> running;

@@ -2,6 +2,8 @@
 
 #include "stream_facts.h"
 
+#include <utility>
+
 namespace penman::batch {
 
 namespace {
@@ -12,9 +14,9 @@ constexpr std::chrono::milliseconds UPDATE_EVERY{250};
 } // namespace
 
 ProgressLine::ProgressLine(const char* programName, std::FILE* terminal, std::optional<std::uint64_t> inputSize,
-                           std::optional<int> columns)
-    : programName_(programName), terminal_(terminal), inputSize_(inputSize), columns_(columns),
-      start_(std::chrono::steady_clock::now()), lastShown_(start_) {}
+                           std::optional<int> columns, Clock now)
+    : programName_(programName), terminal_(terminal), inputSize_(inputSize), columns_(columns), now_(std::move(now)),
+      start_(now_()), lastShown_(start_) {}
 
 int ProgressLine::mostCharacters() const {
     const int columns = columns_ ? *columns_ : terminalColumns(terminal_).value_or(80);
@@ -24,7 +26,7 @@ int ProgressLine::mostCharacters() const {
 ProgressLine::~ProgressLine() { erase(); }
 
 void ProgressLine::rowsDone(std::uint64_t rows, std::uint64_t bytesRead) {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = now_();
     if (now - start_ < QUIET_START || (shownLength_ > 0 && now - lastShown_ < UPDATE_EVERY))
         return;
     lastShown_ = now;

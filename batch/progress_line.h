@@ -10,15 +10,18 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace penman::batch {
 
 class ProgressLine final : public ProgressListener {
 public:
-    // `columns`: a fixed width, or nothing to ask the terminal.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // `columns`: a fixed width, or nothing to ask the terminal; `now`: the time, the
+    // steady clock's unless a test passes its own.
     ProgressLine(const char* programName, std::FILE* terminal, std::optional<std::uint64_t> inputSize,
-                 std::optional<int> columns = std::nullopt);
+                 std::optional<int> columns = std::nullopt, Clock now = std::chrono::steady_clock::now);
     ~ProgressLine() override;
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
@@ -35,6 +38,7 @@ private:
     std::FILE* terminal_;
     std::optional<std::uint64_t> inputSize_;
     std::optional<int> columns_;
+    Clock now_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastShown_;
     int shownLength_ = 0;

@@ -7,7 +7,7 @@ namespace penman::batch {
 namespace {
 
 // The codes that loggers write for a value not measured.
-constexpr std::array<std::string_view, 4> MISSING_CODES = {"-9999", "-999.9", "-99.9", "-999"};
+constexpr std::array<std::string_view, MISSING_CODE_COUNT> MISSING_CODES = {"-9999", "-999.9", "-99.9", "-999"};
 
 bool looksLikeMissingMark(std::string_view text) {
     static constexpr std::array<std::string_view, 9> MARKS = {"NA", "N/A",     "NAN", "NULL", "-",
@@ -61,6 +61,7 @@ std::string RunSummary::hint(const ErrorKind& kind) const {
 
 void RunSummary::errorRow(const ErrorKind& kind, const std::string& error, const std::string& reason) {
     ++rows_;
+    const std::string hintText = hint(kind);
     // Grouped by the kind and column, or by the error text of a fault or the range.
     std::string key;
     switch (kind.source) {
@@ -68,7 +69,7 @@ void RunSummary::errorRow(const ErrorKind& kind, const std::string& error, const
         key = "shape " + error.substr(0, error.find_first_of("0123456789"));
         break;
     case ErrorKind::Source::Cell:
-        key = "cell " + std::to_string(kind.column) + " " + std::to_string(static_cast<int>(kind.verdict)) + hint(kind);
+        key = "cell " + std::to_string(kind.column) + " " + std::to_string(static_cast<int>(kind.verdict)) + hintText;
         break;
     case ErrorKind::Source::Fault:
     case ErrorKind::Source::Range:
@@ -77,7 +78,7 @@ void RunSummary::errorRow(const ErrorKind& kind, const std::string& error, const
     }
     Group& group = groups_[key];
     if (group.rows++ == 0) {
-        group.example = error + (reason.empty() ? std::string() : " (" + reason + ")") + hint(kind);
+        group.example = error + (reason.empty() ? std::string() : " (" + reason + ")") + hintText;
         groupOrder_.push_back(key);
     }
 }

@@ -20,6 +20,10 @@
 
 namespace penman::batch {
 
+// How many usual missing-value codes the summary looks for (their texts are in
+// run_summary.cpp).
+inline constexpr std::size_t MISSING_CODE_COUNT = 4;
+
 // What went wrong in an error row, for its group in the summary.
 struct ErrorKind {
     enum class Source { Shape, Cell, Fault, Range };
@@ -75,7 +79,7 @@ private:
     std::array<std::string_view, OBSERVATION_COUNT> names_;
     char delimiter_;
     bool decimalComma_;
-    std::array<bool, 4> codeIsMissing_{}; // a code named by --na: its cells are not computed
+    std::array<bool, MISSING_CODE_COUNT> codeIsMissing_{}; // a code named by --na: its cells are not computed
     std::uint64_t rows_ = 0;
     std::uint64_t resultRows_ = 0;
     std::uint64_t lowPressureRows_ = 0;
@@ -84,7 +88,7 @@ private:
     std::map<std::string, Group> groups_; // by kind and column, in the order of the key
     std::vector<std::string> groupOrder_; // the keys in the order first met
     // Per column, the cells of each code computed as values.
-    std::array<std::array<std::uint64_t, 4>, OBSERVATION_COUNT> codeCells_{};
+    std::array<std::array<std::uint64_t, MISSING_CODE_COUNT>, OBSERVATION_COUNT> codeCells_{};
 };
 
 } // namespace penman::batch

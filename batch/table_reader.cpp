@@ -249,7 +249,6 @@ bool TableReader::next(Record& record) {
     }
 }
 
-
 void TableReader::splitFields(char* begin, char* end, Record& record) const {
     const char delimiter = delimiter_;
     char* p = begin;

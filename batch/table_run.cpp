@@ -3,11 +3,11 @@
 #include "fast_number_text.h"
 #include "fault_line.h"
 #include "fault_reason_text.h"
-#include "numbers.h"
-#include "program_day.h"
 #include "header_columns.h"
 #include "input_signature.h"
+#include "numbers.h"
 #include "penman_core.h"
+#include "program_day.h"
 #include "visible_text.h"
 
 #include <algorithm>
@@ -66,7 +66,8 @@ public:
     std::optional<Extended> read(int k) {
         const CellReading cell = readCell(row_.fields[columns_.field[static_cast<std::size_t>(k)]], rules_);
         if (cell.verdict != CellVerdict::Number) {
-            problem_ = {cellProblem(observationNames(program_)[static_cast<std::size_t>(k)], cell), {},
+            problem_ = {cellProblem(observationNames(program_)[static_cast<std::size_t>(k)], cell),
+                        {},
                         ErrorKind(k, cell.verdict, cell.text)};
             return std::nullopt;
         }
@@ -97,7 +98,7 @@ RowProblem computeRow(const ProgramDescription& program, const Record& row, cons
     case DayEnd::SourceStopped:
         return std::move(source.problem());
     case DayEnd::Fault:
-        return {faultLineText(day.fault), faultReasonText(program, day.fault), ErrorKind::Source::Fault};
+        return {faultLineText(day.fault), faultReasonText(program, day), ErrorKind::Source::Fault};
     case DayEnd::OutOfRange:
         return {std::string(program.rangeMessage), {}, ErrorKind::Source::Range};
     case DayEnd::Computed:

@@ -49,7 +49,7 @@ struct TableOptions {
 // to `writer` (made with the same delimiter), and flushes it. The arithmetic mode must be
 // set. A read error of the source ends the run like the end of the input. A decimal
 // comma with the comma as the delimiter is a HeaderError. With `jobs` above 1 the rows
-// are computed on that many threads (parallel_rows.h), the output the same bytes.
+// are computed on that many threads (parallel_rows.cpp), the output the same bytes.
 TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
                       const TableOptions& options, ProgressListener* progress = nullptr, unsigned jobs = 1);
 

@@ -63,5 +63,40 @@ TEST(CellReading, WhatIsANumberAndWhatIsNot) {
     }
 }
 
+// With a decimal comma a cell gives the value that typing it with a point gives, whether
+// it is a plain decimal or goes to the number reader; a point is no number, and a text of
+// --na is missing before it is read.
+TEST(CellReading, WithADecimalCommaAndMissingTexts) {
+    struct Case {
+        std::string cell;
+        CellVerdict verdict;
+        std::string typedAs; // the line typed with a point, for a Number
+    };
+    const std::vector<Case> cases = {
+        {" -12,5 ", CellVerdict::Number, "-12.5"},
+        {"0,123456789", CellVerdict::Number, "0.123456789"}, // more decimals than the plain reading takes
+        {"2,5E1", CellVerdict::Number, "2.5E1"},
+        {"1E39", CellVerdict::Number, "1E39"},
+        {"1.013", CellVerdict::PointInDecimalComma, ""},
+        {"1.013,25", CellVerdict::PointInDecimalComma, ""},
+        {"17,8x", CellVerdict::NotANumber, ""},
+        {"1,2,3", CellVerdict::NotANumber, ""},
+        {"NA", CellVerdict::Missing, ""},
+        {" -9999 ", CellVerdict::Missing, ""},
+        {"-9999,0", CellVerdict::Number, "-9999.0"}, // not the text named
+        {"", CellVerdict::Empty, ""},
+        {"0," + std::string(254, '1'), CellVerdict::TooLong, ""},
+    };
+    const CellRules rules{.decimalComma = true, .missingTexts = {"-9999", "NA"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cell '" + c.cell + "'");
+        const CellReading reading = readCell(c.cell, rules);
+        EXPECT_EQ(reading.verdict, c.verdict);
+        if (c.verdict == CellVerdict::Number) {
+            EXPECT_TRUE(sameExtended(reading.value, typed(c.typedAs))) << "not the value typing it gives";
+        }
+    }
+}
+
 } // namespace
 } // namespace penman::batch

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 namespace penman::batch {
@@ -26,12 +25,16 @@ TEST(ProgressLine, SaysNothingInTheFirstSecondThenRowsAndShareThenErases) {
     std::FILE* terminal = std::tmpfile();
     ASSERT_NE(terminal, nullptr);
     {
-        ProgressLine progress("pet_dewpoint", terminal, 2000);
+        // A clock of the test's own: the run's second passes without a wait.
+        auto now = std::chrono::steady_clock::time_point{};
+        ProgressLine progress("pet_dewpoint", terminal, 2000, std::nullopt, [&now] { return now; });
+        now += std::chrono::milliseconds{999};
         progress.rowsDone(4096, 100);
         EXPECT_EQ(contentOf(terminal), "");
-        std::this_thread::sleep_for(std::chrono::milliseconds{1050});
+        now += std::chrono::milliseconds{51};
         std::fseek(terminal, 0, SEEK_END);
         progress.rowsDone(8192, 1000);
+        now += std::chrono::milliseconds{249};
         progress.rowsDone(12288, 1500); // within a quarter second of the last: not shown
         EXPECT_EQ(contentOf(terminal), "\rpet_dewpoint: 8192 rows, 50%");
         std::fseek(terminal, 0, SEEK_END);

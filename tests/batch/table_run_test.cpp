@@ -268,6 +268,10 @@ TEST(TableRun, TheSummaryOfARun) {
          "pet_dewpoint: 3 rows read, 1 with results, 2 error rows:\n"
          "  2 rows: Ta: \"17,8\" is not a number — decimal commas? try --decimal-comma\n"},
         {"read with it: nothing", decimalComma, "Qs;Ta;Td;vp;p\n20;17,8;12;140;1005\n", ""},
+        {"a point with it", decimalComma, "Qs;Ta;Td;vp;p\n20;17,8;12;140;1.013,2\n",
+         "pet_dewpoint: 1 row read, 0 with results, 1 error row:\n"
+         "  1 row: p: \"1.013,2\" is not a number with a decimal comma — a decimal point or thousands separators? "
+         "--decimal-comma takes no point\n"},
         {"decimal commas in quotes under the comma",
          {},
          "Qs,Ta,Td,vp,p\n20,\"17,8\",12,140,1005\n",
@@ -359,6 +363,13 @@ TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
                                          "UTF-8"},
         {std::string("PK\x03\x04\x14\0\x06\0", 8), "the input is a zip archive (an .xlsx or .ods workbook is one), "
                                                    "not a text table: save the sheet as CSV"},
+        {std::string("\0Q\0s\0,\0T", 8), "the input is UTF-16 text (a spreadsheet's \"Unicode text\"), not UTF-8: "
+                                         "save the sheet as \"CSV UTF-8\", or convert the file with iconv -f UTF-16 -t "
+                                         "UTF-8"},
+        {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "the input is a binary workbook (.xls), not a text table: save the sheet "
+                                             "as CSV"},
+        {"\x1F\x8B\x08", "the input is gzip-compressed: decompress it first (zcat FILE | ... --csv)"},
+        {"%PDF-1.7", "the input is a PDF document, not a text table"},
         {std::string("Qs,Ta,Td,vp,p\0\0", 15), "the input holds NUL bytes: it is binary data, not a text table"},
         {"", "the input holds no header line; " + expected},
         {"Qs,Ta,Td,vp,p,\"note", "a quoted field of the header is not closed before the end of the input"},
