@@ -73,7 +73,7 @@ test_that("an argument of the wrong type is an error that names it and its type"
 
 test_that("many threads give the same results as one", {
   set.seed(3)
-  days <- ordinary_days(20000, FALSE)
+  days <- ordinary_days(20000)
   names(days)[3] <- "Td"
   expect_identical(pet_dewpoint(days, threads = 0), pet_dewpoint(days, threads = 1))
 })
