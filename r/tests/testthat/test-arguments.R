@@ -68,6 +68,7 @@ test_that("an argument of the wrong type is an error that names it and its type"
   expect_error(pet_dewpoint(data.frame(Qs = "a", Ta = 1, Td = 1, vp = 1, p = 1)), "Qs must be a numeric vector")
   expect_error(pet_dewpoint(20, 25, 15, 150, 1000, threads = -1), "threads must be one whole number")
   expect_error(pet_number_text("1"), "x must be a numeric vector, but it is of type character")
+  expect_error(pet_number_text(Sys.Date()), "x must be a numeric vector, but it is an object of class Date")
   expect_error(pet_number_text(1, "rounded"), "should be one of")
 })
 
