@@ -424,7 +424,7 @@ async function choiceCase(page) {
     if (looksIdle.dewpoint !== looksIdle.wetbulb)
         problems.push(`before the choice the buttons differ: ${JSON.stringify(looksIdle)}`);
     await click(page, 'choose-wetbulb');
-    await sleep(50);
+    await waitUntil(async () => (await page.evaluate("document.getElementById('screen').innerText")).startsWith('Enter'));
     const state = await page.evaluate(`({ text: document.getElementById('screen').innerText, hash: location.hash })`);
     if (!state.text.startsWith('Enter insolation, Qs (MJ/(m2*d): '))
         problems.push(`the choice of pet_wetbulb shows ${JSON.stringify(state.text.slice(0, 80))}`);
@@ -435,8 +435,8 @@ async function choiceCase(page) {
         problems.push(`pet_wetbulb chosen, the buttons look ${JSON.stringify(looksChosen)} (before ${JSON.stringify(looksIdle)})`);
     // A new address starts its program at once, the run before it dropped.
     await page.send('Page.navigate', { url: `${PAGE_URL}#dewpoint` });
-    await sleep(50);
-    const status = await page.evaluate("document.getElementById('status').textContent");
+    await waitUntil(async () => (await page.evaluate(STATUS)) === 'pet_dewpoint is running.');
+    const status = await page.evaluate(STATUS);
     if (status !== 'pet_dewpoint is running.')
         problems.push(`after #dewpoint in the address, the status says ${JSON.stringify(status)}`);
     const looksAfter = await page.evaluate(BUTTON_LOOKS);
@@ -585,7 +585,7 @@ async function tabAfterTheEndCase(page) {
     if ((await focused()) !== 'keys')
         problems.push(`a click on the screen after the end gives the focus to ${await focused()}`);
     await pressKey(page, KEYS.Tab);
-    await sleep(50);
+    await waitUntil(async () => (await focused()) !== 'keys');
     if ((await focused()) === 'keys')
         problems.push('Tab after the end leaves the focus in the key field');
     return problems;
