@@ -149,8 +149,9 @@ TEST_P(DewPointDumbTerminal, CtrlCBreaksTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, DewPointDumbTerminal,
-                         ::testing::Values(DumbTerminalCase{"dumb", "TERM=dumb"}, DumbTerminalCase{"emacs", "TERM=emacs"},
-                                           DumbTerminalCase{"empty", "TERM="}, DumbTerminalCase{"unset", "TERM"}),
+                         ::testing::Values(DumbTerminalCase{"dumb", "TERM=dumb"},
+                                           DumbTerminalCase{"emacs", "TERM=emacs"}, DumbTerminalCase{"empty", "TERM="},
+                                           DumbTerminalCase{"unset", "TERM"}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DewPointTerminal, AFaultLeavesTheCursorVisibleBehindTheErrorLine) {
