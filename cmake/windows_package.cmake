@@ -12,20 +12,19 @@ find_program(PENMAN_GROFF groff)
 if(NOT PENMAN_GROFF)
   message(WARNING "groff not found: the zip gets the manual pages as their groff source")
 endif()
+# Each text: its source, its name in the zip, and whether it is a manual page (rendered by groff).
+set(PENMAN_TEXTS
+    man/pet_dewpoint.1 pet_dewpoint.txt manual
+    man/pet_wetbulb.1 pet_wetbulb.txt manual
+    man/windows-read-me-first.txt READ-ME-FIRST.txt text
+    README.md README.txt text)
 set(PENMAN_TEXT_FILES "")
-foreach(text IN ITEMS pet_dewpoint.1 pet_wetbulb.1 READ-ME-FIRST.txt README.md)
-  if(text MATCHES "\\.1$")
-    set(source ${PROJECT_SOURCE_DIR}/man/${text})
-    string(REGEX REPLACE "\\.1$" ".txt" name ${text})
+while(PENMAN_TEXTS)
+  list(POP_FRONT PENMAN_TEXTS text name kind)
+  set(source ${PROJECT_SOURCE_DIR}/${text})
+  set(groff "")
+  if(kind STREQUAL "manual")
     set(groff "${PENMAN_GROFF}")
-  elseif(text STREQUAL "READ-ME-FIRST.txt")
-    set(source ${PROJECT_SOURCE_DIR}/man/windows-read-me-first.txt)
-    set(name ${text})
-    set(groff "")
-  else()
-    set(source ${PROJECT_SOURCE_DIR}/${text})
-    set(name README.txt)
-    set(groff "")
   endif()
   set(output ${PROJECT_BINARY_DIR}/text/${name})
   add_custom_command(
@@ -36,7 +35,7 @@ foreach(text IN ITEMS pet_dewpoint.1 pet_wetbulb.1 READ-ME-FIRST.txt README.md)
     COMMENT "Writing ${name} with Windows line ends"
     VERBATIM)
   list(APPEND PENMAN_TEXT_FILES ${output})
-endforeach()
+endwhile()
 add_custom_target(penman_windows_texts ALL DEPENDS ${PENMAN_TEXT_FILES})
 install(FILES ${PENMAN_TEXT_FILES} DESTINATION . COMPONENT programs)
 

@@ -85,10 +85,14 @@ bool KeyDecoder::takenAsByteOrderMark(unsigned char byte) {
             pastStart_ = true;
         return true;
     }
+    leaveStart();
+    return false;
+}
+
+void KeyDecoder::leaveStart() {
     pastStart_ = true;
     for (std::size_t i = 0; i < byteOrderMarkSeen_; ++i)
         feed(BYTE_ORDER_MARK[i]);
-    return false;
 }
 
 void KeyDecoder::feed(unsigned char byte) {
@@ -154,11 +158,8 @@ void KeyDecoder::feed(unsigned char byte) {
 }
 
 void KeyDecoder::expire() {
-    if (!pastStart_ && byteOrderMarkSeen_ > 0) {
-        pastStart_ = true; // the input ended within the first bytes of a mark: they were typed
-        for (std::size_t i = 0; i < byteOrderMarkSeen_; ++i)
-            feed(BYTE_ORDER_MARK[i]);
-    }
+    if (!pastStart_ && byteOrderMarkSeen_ > 0)
+        leaveStart(); // the input ended within the first bytes of a mark: they were typed
     const State open = state_;
     state_ = State::Ground;
     if (open == State::Escape)

@@ -87,6 +87,8 @@ private:
     // At the start of a stream: true while `byte` may still belong to a byte-order mark (the
     // bytes of a mark that broke off are fed on as they are).
     bool takenAsByteOrderMark(unsigned char byte);
+    // The start is over: the bytes of a mark matched so far were typed, and are fed on.
+    void leaveStart();
     void emitKey(Key key);
 
     KeySource source_;

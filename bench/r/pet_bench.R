@@ -15,13 +15,20 @@ days <- data.frame(Qs = round(runif(rows, 0, 35), 2), Ta = Ta, Td = round(Ta - r
                    vp = round(runif(rows, 0, 600)), p = round(runif(rows, 850, 1050), 1))
 days$Tw <- round(days$Td + (days$Ta - days$Td) * runif(rows), 1)
 
+# The steps both chains share, in the programs' order and grouping: the net radiation, the
+# ratio of the slope of the saturation curve, and the saturation pressure at a temperature.
+net_radiation <- function(Qs, Ta)
+  Qs * 0.1706 + (Qs * 0.0001256) * (17.8 + Ta)^1.87 + (Qs * 0.0022485) * Qs -
+    (((Qs * 0.000001364) * Qs) * (Ta - 7.2)) * (Ta - 7.2) - 1.02
+slope_ratio <- function(Ta, p) 1 / ((p * 0.00066) / (Ta * 0.00815 + 0.8912)^7 + 1)
+saturation <- function(T) (((T * 0.00738 + 0.8072)^8 - abs(T * 1.8 + 48) * 0.000019) + 0.001316) * 33.8639
+
 # The dew-point chain in base R, statement by statement in the programs' order and grouping.
 dewpoint_base_r <- function(Qs, Ta, Td, vp, p) {
-  Qn <- Qs * 0.1706 + (Qs * 0.0001256) * (17.8 + Ta)^1.87 + (Qs * 0.0022485) * Qs -
-    (((Qs * 0.000001364) * Qs) * (Ta - 7.2)) * (Ta - 7.2) - 1.02
-  delta_ratio <- 1 / ((p * 0.00066) / (Ta * 0.00815 + 0.8912)^7 + 1)
+  Qn <- net_radiation(Qs, Ta)
+  delta_ratio <- slope_ratio(Ta, p)
   gamma_ratio <- 1 - delta_ratio
-  es_Ta <- (((Ta * 0.00738 + 0.8072)^8 - abs(Ta * 1.8 + 48) * 0.000019) + 0.001316) * 33.8639
+  es_Ta <- saturation(Ta)
   e <- es_Ta * (((112 - Ta * 0.1) + Td) / (Ta * 0.9 + 112))^8
   Ea <- (vp * 0.0029 + 0.42) * (es_Ta - e)^0.88
   E <- Qn * delta_ratio + Ea * gamma_ratio
@@ -32,10 +39,8 @@ dewpoint_base_r <- function(Qs, Ta, Td, vp, p) {
 # The wet-bulb chain in base R: the saturation pressure at both temperatures, the
 # psychrometric formula with the latent heat of the ice or the water range.
 wetbulb_base_r <- function(Qs, Ta, Tw, vp, p) {
-  saturation <- function(T) (((T * 0.00738 + 0.8072)^8 - abs(T * 1.8 + 48) * 0.000019) + 0.001316) * 33.8639
-  Qn <- Qs * 0.1706 + (Qs * 0.0001256) * (17.8 + Ta)^1.87 + (Qs * 0.0022485) * Qs -
-    (((Qs * 0.000001364) * Qs) * (Ta - 7.2)) * (Ta - 7.2) - 1.02
-  delta_ratio <- 1 / ((p * 0.00066) / (Ta * 0.00815 + 0.8912)^7 + 1)
+  Qn <- net_radiation(Qs, Ta)
+  delta_ratio <- slope_ratio(Ta, p)
   gamma_ratio <- 1 - delta_ratio
   es_Ta <- saturation(Ta)
   es_Tw <- saturation(Tw)

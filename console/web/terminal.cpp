@@ -5,8 +5,9 @@
 // other character as its code page 437 byte), and the page answers the cursor-position
 // query. Only Esc comes as a key of its own: a terminal's lone ESC byte is Esc only once no
 // byte follows within the decoder's time-out (else it begins Alt+key), whereas the page
-// knows the key for certain and delivers it at once, however soon the next key follows. Every call goes to the object `Module.pageTerminal` that the page
-// gives each run (web/page/terminal_session.js).
+// knows the key for certain and delivers it at once, however soon the next key follows.
+// Every call goes to the object `Module.pageTerminal` that the page gives each run
+// (web/page/terminal_session.js).
 //
 // The wait for a key must not block the page. It suspends the program with emscripten's
 // Asyncify (the wasm stack is saved, the browser's event loop runs on, and a key, the break

@@ -17,8 +17,9 @@ program_facts <- function(program) {
   facts
 }
 
-# A column of observations as a double vector: numbers (double or integer) as they are,
-# a logical vector only when all of it is NA (R's NA literal is logical).
+# A column of observations (or the numbers of pet_number_text) as a double vector: numbers
+# (double or integer) as they are, a logical vector only when all of it is NA (R's NA literal
+# is logical).
 observation_values <- function(value, name, program) {
   if (is.numeric(value) && !is.object(value))
     return(as.double(value))
@@ -133,12 +134,8 @@ pet_wetbulb <- function(Qs, Ta, Tw, vp, p, threads = getOption("penmanpet.thread
 
 pet_number_text <- function(x, form = c("dialogue", "table", "shortest")) {
   form <- match.arg(form)
-  if (!is.numeric(x) || is.object(x)) {
-    if (!(is.logical(x) && all(is.na(x))))
-      stop(sprintf("pet_number_text(): x must be a numeric vector, but it is %s",
-                   if (is.factor(x)) "a factor" else paste0("of type ", typeof(x))), call. = FALSE)
-  }
-  texts <- .Call(penmanpet_number_text, as.double(x), match(form, c("dialogue", "table", "shortest")) - 1L)
+  values <- observation_values(x, "x", "pet_number_text")
+  texts <- .Call(penmanpet_number_text, values, match(form, c("dialogue", "table", "shortest")) - 1L)
   if (!is.null(dim(x))) dim(texts) <- dim(x)
   names(texts) <- names(x)
   texts

@@ -95,7 +95,6 @@ TEST(DewPointPipe, AByteOrderMarkBeforePipedAnswersIsSkipped) {
     EXPECT_TRUE(exitedWithZero(result.status));
 }
 
-
 TEST(DewPointTerminal, TheBreakKeyEndsSilentlyAndGivesTheTerminalBack) {
     PtyProgram run({PROGRAM});
     ASSERT_TRUE(run.waitForText("Enter insolation"));
@@ -150,7 +149,8 @@ TEST_P(DewPointDumbTerminal, CtrlCBreaksTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, DewPointDumbTerminal,
-                         ::testing::Values(DumbTerminalCase{"dumb", "TERM=dumb"}, DumbTerminalCase{"empty", "TERM="},
+                         ::testing::Values(DumbTerminalCase{"dumb", "TERM=dumb"},
+                                           DumbTerminalCase{"emacs", "TERM=emacs"}, DumbTerminalCase{"empty", "TERM="},
                                            DumbTerminalCase{"unset", "TERM"}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 

@@ -160,7 +160,8 @@ std::string nameOf(const SignalCase& c) {
         signalName = "sigtstp";
         break;
     }
-    return std::string(c.program->name) + "_" + signalName + (c.moment == Moment::AtPrompt ? "_at_prompt" : "_while_writing");
+    return std::string(c.program->name) + "_" + signalName +
+           (c.moment == Moment::AtPrompt ? "_at_prompt" : "_while_writing");
 }
 
 std::string caseName(const ::testing::TestParamInfo<SignalCase>& info) { return nameOf(info.param); }

@@ -18,8 +18,9 @@
 // Every wait is bounded: a time-out returns false (or nullopt) instead of blocking, and the
 // destructor kills a child that is still running. The bounds are generous (30 s by default),
 // far beyond what a program needs on a machine ten times slower and loaded: a wait ends at
-// the event it waits for, so a bound costs time only when the test fails anyway. The driver keeps the pty's terminal side
-// open, so terminalSettings() reads the settings the program left behind even after it ended.
+// the event it waits for, so a bound costs time only when the test fails anyway. The driver
+// keeps the pty's terminal side open, so terminalSettings() reads the settings the program
+// left behind even after it ended.
 #pragma once
 
 #include "screen_grid.h"

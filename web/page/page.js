@@ -79,7 +79,7 @@
         session.end();
         keysHeld = setTimeout(() => {
             releaseKeys();
-            runAgainButton.disabled = false;
+            setRunning(false); // Run again enabled now
             if (document.activeElement === keys || document.activeElement === document.body || !document.activeElement)
                 runAgainButton.focus();
         }, KEYS_HELD_AFTER_THE_END_MS);

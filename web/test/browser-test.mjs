@@ -215,6 +215,20 @@ function nativeScreens() {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Asks `condition` (an async function) every 10 ms until it holds, and says whether it did
+// within `boundMs`: generous, far beyond what a slow machine needs, since the wait ends as
+// soon as the condition holds.
+async function waitUntil(condition, boundMs = 30000) {
+    const deadline = Date.now() + boundMs;
+    for (;;) {
+        if (await condition())
+            return true;
+        if (Date.now() > deadline)
+            return false;
+        await sleep(10);
+    }
+}
+
 const PAGE_STATE = `(() => {
     const rows = document.getElementById('screen').innerText.split('\\n').map((row) => row.trimEnd());
     let cursor = null;
@@ -266,8 +280,7 @@ const STATUS = "document.getElementById('status').textContent";
 async function perform(page, step) {
     if (step.typeOn) {
         await typeKeys(page, step.typeOn);
-        for (let i = 0; i < 1000 && !(await page.evaluate(STATUS)).endsWith('has ended.'); ++i)
-            await sleep(10);
+        await waitUntil(async () => (await page.evaluate(STATUS)).endsWith('has ended.'));
         await typeKeys(page, step.typeOn);
     } else if (step.type !== undefined) {
         for (const character of step.type)
@@ -411,7 +424,7 @@ async function choiceCase(page) {
     if (looksIdle.dewpoint !== looksIdle.wetbulb)
         problems.push(`before the choice the buttons differ: ${JSON.stringify(looksIdle)}`);
     await click(page, 'choose-wetbulb');
-    await sleep(50);
+    await waitUntil(async () => (await page.evaluate("document.getElementById('screen').innerText")).startsWith('Enter'));
     const state = await page.evaluate(`({ text: document.getElementById('screen').innerText, hash: location.hash })`);
     if (!state.text.startsWith('Enter insolation, Qs (MJ/(m2*d): '))
         problems.push(`the choice of pet_wetbulb shows ${JSON.stringify(state.text.slice(0, 80))}`);
@@ -422,8 +435,8 @@ async function choiceCase(page) {
         problems.push(`pet_wetbulb chosen, the buttons look ${JSON.stringify(looksChosen)} (before ${JSON.stringify(looksIdle)})`);
     // A new address starts its program at once, the run before it dropped.
     await page.send('Page.navigate', { url: `${PAGE_URL}#dewpoint` });
-    await sleep(50);
-    const status = await page.evaluate("document.getElementById('status').textContent");
+    await waitUntil(async () => (await page.evaluate(STATUS)) === 'pet_dewpoint is running.');
+    const status = await page.evaluate(STATUS);
     if (status !== 'pet_dewpoint is running.')
         problems.push(`after #dewpoint in the address, the status says ${JSON.stringify(status)}`);
     const looksAfter = await page.evaluate(BUTTON_LOOKS);
@@ -433,8 +446,7 @@ async function choiceCase(page) {
 }
 
 async function waitForTheEnd(page) {
-    for (let i = 0; i < 1000 && !(await page.evaluate(PAGE_STATE)).ended; ++i)
-        await sleep(10);
+    await waitUntil(async () => (await page.evaluate(PAGE_STATE)).ended);
 }
 
 // The screen selected whole and copied as the browser copies it: each row without the
@@ -535,12 +547,7 @@ async function phoneCase(browser) {
         const prompt = 'Enter insolation, Qs (MJ/(m2*d): ';
         await typeKeys(page, ['1234567890'.repeat(8).slice(0, 80 - prompt.length)]); // the row full to column 80
         let geometry;
-        for (let i = 0; i < 300; ++i) {
-            geometry = await page.evaluate(ROW_GEOMETRY);
-            if (geometry.text.trimEnd().length === 80)
-                break;
-            await sleep(10);
-        }
+        await waitUntil(async () => (geometry = await page.evaluate(ROW_GEOMETRY)).text.trimEnd().length === 80);
         if (geometry.text.trimEnd().length !== 80)
             return [`the first row shows ${JSON.stringify(geometry.text)}, not 80 columns`];
         if (geometry.scrollWidth > geometry.width)
@@ -556,10 +563,7 @@ async function phoneCase(browser) {
             problems.push(`at 360 pixels the screenshot shows nothing in columns ${missing.join(' ')} of the first row`);
 
         await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
-        for (let i = 0; i < 300 && geometry.fontSize !== 16; ++i) {
-            await sleep(10);
-            geometry = await page.evaluate(ROW_GEOMETRY);
-        }
+        await waitUntil(async () => (geometry = await page.evaluate(ROW_GEOMETRY)).fontSize === 16);
         if (geometry.fontSize !== 16)
             problems.push(`at 1280 pixels the screen's font is ${geometry.fontSize} pixels, not 16`);
     } finally {
@@ -581,7 +585,7 @@ async function tabAfterTheEndCase(page) {
     if ((await focused()) !== 'keys')
         problems.push(`a click on the screen after the end gives the focus to ${await focused()}`);
     await pressKey(page, KEYS.Tab);
-    await sleep(50);
+    await waitUntil(async () => (await focused()) !== 'keys');
     if ((await focused()) === 'keys')
         problems.push('Tab after the end leaves the focus in the key field');
     return problems;

@@ -2,11 +2,18 @@
 
 # Ordinary days over the climates the formulas are made for, with decimals as a station
 # reports them.
-ordinary_days <- function(rows, wet_bulb) {
+ordinary_days <- function(rows) {
   Ta <- round(runif(rows, -15, 45), 1)
   humidity <- round(Ta - runif(rows, 0, 20), 1)
   data.frame(Qs = round(runif(rows, 0, 35), 2), Ta = Ta, H = humidity,
              vp = round(runif(rows, 0, 600)), p = round(runif(rows, 850, 1050), 1))
+}
+
+# A list of rows of the five observations as a table of days.
+days_of_rows <- function(rows) {
+  days <- as.data.frame(do.call(rbind, rows))
+  names(days) <- c("Qs", "Ta", "H", "vp", "p")
+  days
 }
 
 # The rows of the programs' own edge tests: a fault at each site the values reach, the
@@ -29,9 +36,7 @@ edge_days <- function(wet_bulb) {
     }
   for (bound in c(-17.78, -17.77, -17.79, -17.7799, 0, -0, 65.56, 65.55, 65.57, 65.5601))
     rows[[length(rows) + 1]] <- c(20, if (wet_bulb) 70 else 25, bound, 150, 1000)
-  days <- as.data.frame(do.call(rbind, rows))
-  names(days) <- c("Qs", "Ta", "H", "vp", "p")
-  days
+  days_of_rows(rows)
 }
 
 # Rows whose values are drawn, column by column, from the values that break the formulas
@@ -53,9 +58,7 @@ missing_days <- function() {
     row[5] <- NA
     rows[[length(rows) + 1]] <- row
   }
-  days <- as.data.frame(do.call(rbind, rows))
-  names(days) <- c("Qs", "Ta", "H", "vp", "p")
-  days
+  days_of_rows(rows)
 }
 
 # A cell as the table mode reads it back to the value R holds: enough digits for a double,

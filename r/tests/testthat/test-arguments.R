@@ -68,12 +68,13 @@ test_that("an argument of the wrong type is an error that names it and its type"
   expect_error(pet_dewpoint(data.frame(Qs = "a", Ta = 1, Td = 1, vp = 1, p = 1)), "Qs must be a numeric vector")
   expect_error(pet_dewpoint(20, 25, 15, 150, 1000, threads = -1), "threads must be one whole number")
   expect_error(pet_number_text("1"), "x must be a numeric vector, but it is of type character")
+  expect_error(pet_number_text(Sys.Date()), "x must be a numeric vector, but it is an object of class Date")
   expect_error(pet_number_text(1, "rounded"), "should be one of")
 })
 
 test_that("many threads give the same results as one", {
   set.seed(3)
-  days <- ordinary_days(20000, FALSE)
+  days <- ordinary_days(20000)
   names(days)[3] <- "Td"
   expect_identical(pet_dewpoint(days, threads = 0), pet_dewpoint(days, threads = 1))
 })

@@ -5,7 +5,7 @@
 expect_rows_as_table_mode <- function(compute, name, humidity, wet_bulb) {
   program <- program_under_test(name)
   set.seed(if (wet_bulb) 21 else 12)
-  days <- rbind(ordinary_days(2500, wet_bulb), edge_days(wet_bulb), hostile_days(1500), missing_days())
+  days <- rbind(ordinary_days(2500), edge_days(wet_bulb), hostile_days(1500), missing_days())
   expected <- table_mode_output(program, days, humidity)
   expect_equal(nrow(expected), nrow(days))
 
