@@ -152,7 +152,7 @@ int copyText(std::string_view text, char* out, std::size_t size) {
     if (out == nullptr || size == 0)
         return PET_ERROR_ARGUMENT;
     const std::size_t copied = std::min(text.size(), size - 1);
-    std::memcpy(out, text.data(), copied);
+    std::copy_n(text.data(), copied, out); // an empty view may have no data at all
     out[copied] = '\0';
     return copied == text.size() ? static_cast<int>(text.size()) : PET_ERROR_BUFFER;
 }
