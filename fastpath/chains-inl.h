@@ -30,10 +30,13 @@
 
 namespace penman::fastpath::FASTPATH_LANES_NAMESPACE {
 
+// In this order: each part uses the ones before it.
+// clang-format off
 #include "bounded.inc"
-#include "chain_rows.inc"
-#include "chains.inc"
 #include "single_decision.inc"
+#include "chains.inc"
+#include "chain_rows.inc"
+// clang-format on
 
 } // namespace penman::fastpath::FASTPATH_LANES_NAMESPACE
 
