@@ -9,6 +9,7 @@
 #include "fault_line.h"
 #include "numbers.h"
 #include "program_day.h"
+#include "program_days.h"
 #include "program_description.h"
 #include "wetbulb_program.h"
 
@@ -112,26 +113,48 @@ pet_outcome outcomeOf(const DayOutcome& day) {
     return outcomeOf(PET_OK);
 }
 
-void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end,
-                 const pet_column* observations, const pet_result_column* results, pet_outcome* outcomes) noexcept {
+// The caller's columns as the rows of runDays: each value as a double, and the row's Source.
+class ColumnRows {
+public:
+    explicit ColumnRows(const pet_column* columns) : columns_(columns) {}
+
+    double value(std::size_t row, int observation) const {
+        const pet_column& column = columns_[observation];
+        const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row) * column.stride;
+        if (column.type == PET_FLOAT32) {
+            float value;
+            std::memcpy(&value, at, sizeof value);
+            return static_cast<double>(value);
+        }
+        double value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    RowOfColumns source(std::size_t row) const { return RowOfColumns(columns_, row); }
+
+private:
+    const pet_column* columns_;
+};
+
+void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end, const pet_column* observations,
+                 const pet_result_column* results, pet_outcome* outcomes) noexcept {
     const ArithmeticScope arithmetic;
     const std::size_t resultCount = program.resultLines.size();
-    for (std::size_t row = first; row < end; ++row) {
-        const RowOfColumns source(observations, row);
-        const DayOutcome day = runDay(program, source);
+    runDays(program, ColumnRows(observations), first, end, [&](std::size_t row, const DayOutcome& day) {
         const pet_outcome outcome = outcomeOf(day);
         if (results != nullptr) {
             for (std::size_t i = 0; i < resultCount; ++i) {
                 if (results[i].data == nullptr)
                     continue;
                 const float value = outcome.kind == PET_OK ? day.results[i].toFloat() : NOT_A_NUMBER;
-                char* at = reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
+                char* at =
+                    reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
                 std::memcpy(at, &value, sizeof value);
             }
         }
         if (outcomes != nullptr)
             outcomes[row] = outcome;
-    }
+    });
 }
 
 // Fewer rows than this for a thread are not worth its start.
@@ -226,8 +249,12 @@ const char* resultWord(pet_program program, int result, std::string_view ResultL
 }
 } // namespace
 
-const char* pet_result_name(pet_program program, int result) { return resultWord(program, result, &ResultLine::column); }
-const char* pet_result_label(pet_program program, int result) { return resultWord(program, result, &ResultLine::label); }
+const char* pet_result_name(pet_program program, int result) {
+    return resultWord(program, result, &ResultLine::column);
+}
+const char* pet_result_label(pet_program program, int result) {
+    return resultWord(program, result, &ResultLine::label);
+}
 const char* pet_result_unit(pet_program program, int result) { return resultWord(program, result, &ResultLine::unit); }
 const char* pet_result_long_name(pet_program program, int result) {
     return resultWord(program, result, &ResultLine::longName);

@@ -1,0 +1,18 @@
+// The fast path of the portable build (PENMAN_FASTPATH_PORTABLE): one row at a time.
+#include "fast_rows.h"
+#include "scalar_lanes.h"
+
+#define FASTPATH_LANES_NAMESPACE portable
+#include "chains-inl.h"
+
+namespace penman::fastpath {
+
+void dewPointRows(const FastBlock& block, const DecisionRule& rule) {
+    portable::dewPointRowsWith<ScalarLanes>(block, rule);
+}
+void wetBulbRows(const FastBlock& block, const DecisionRule& rule) {
+    portable::wetBulbRowsWith<ScalarLanes>(block, rule);
+}
+const char* fastPathTarget() { return "scalar"; }
+
+} // namespace penman::fastpath
