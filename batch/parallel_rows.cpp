@@ -1,9 +1,10 @@
-// The rows of a table on many threads. The reading thread copies the records of a block
-// (up to BLOCK_ROWS rows or BLOCK_BYTES bytes of record text) out of the reader's buffer;
-// the blocks of one round, one per thread, are computed side by side into text of their
-// own while the round before is written (in order) and the round after is read. Each row goes through
-// the same writeRow as on one thread, so the output is the same bytes; at most two rounds
-// are held, so memory stays bounded whatever the length of the table.
+// The rows of a table in blocks. The reading thread copies the records of a block (up to
+// BLOCK_ROWS rows or BLOCK_BYTES bytes of record text) out of the reader's buffer. On one
+// thread each block is computed and written before the next is read; on many, the blocks
+// of one round, one per thread, are computed side by side into text of their own while the
+// round before is written (in order) and the round after is read. Every block goes through
+// the same writeRows, so the output is the same bytes; at most two rounds are held, so
+// memory stays bounded whatever the length of the table.
 #include "table_run.h"
 
 #include "extended.h"
@@ -35,6 +36,7 @@ struct Block {
     std::string bytes;
     std::vector<CopiedRecord> records;
     std::size_t rows = 0;
+    std::vector<Record> views; // of the copied records, for writeRows
     StringSink output;
     std::optional<RunSummary> summary;
 };
@@ -65,16 +67,13 @@ bool readBlock(TableReader& reader, Block& block) {
     return block.rows > 0;
 }
 
-// Computes the rows of `block` into its own output, on the calling thread.
-void computeBlock(const ProgramDescription& program, const RowLayout& layout, const TableOptions& options,
-                  char delimiter, Block& block) {
-    setArithmeticMode(); // the mode is each thread's own
-    block.output.text.clear();
-    block.summary.emplace(program, delimiter, options.cells);
-    TableWriter writer(block.output, delimiter);
-    Record record;
+// Computes the rows of `block` and writes them to `writer`, counted in `summary`.
+void computeBlock(const ProgramDescription& program, const RowLayout& layout, const TableOptions& options, Block& block,
+                  TableWriter& writer, RunSummary& summary) {
+    block.views.resize(block.rows);
     for (std::size_t r = 0; r < block.rows; ++r) {
         const CopiedRecord& copy = block.records[r];
+        Record& record = block.views[r];
         const char* base = block.bytes.data() + copy.begin;
         record.text = std::string_view(base, copy.length);
         record.fields.clear();
@@ -84,10 +83,39 @@ void computeBlock(const ProgramDescription& program, const RowLayout& layout, co
         record.plain = copy.plain;
         record.tooLong = copy.tooLong;
         record.unterminatedQuote = copy.unterminatedQuote;
-        writeRow(program, record, layout.columns, layout.headerFields, options, writer, *block.summary);
     }
+    writeRows(program, block.views, layout.columns, layout.headerFields, options, writer, summary);
+}
+
+// Computes the rows of `block` into its own output, on a thread of the round.
+void computeBlockAside(const ProgramDescription& program, const RowLayout& layout, const TableOptions& options,
+                       char delimiter, Block& block) {
+    setArithmeticMode(); // the mode is each thread's own
+    block.output.text.clear();
+    block.summary.emplace(program, delimiter, options.cells);
+    TableWriter writer(block.output, delimiter);
+    computeBlock(program, layout, options, block, writer, *block.summary);
     writer.flush();
     restoreArithmeticMode();
+}
+
+// The rows on the calling thread, block after block, straight to `writer`.
+void runRowsOnOneCore(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
+                      const RowLayout& layout, const TableOptions& options, ProgressListener* progress,
+                      TableOutcome& outcome) {
+    Block block;
+    while (readBlock(reader, block)) {
+        computeBlock(program, layout, options, block, writer, *outcome.summary);
+        outcome.rows += block.rows;
+        if (writer.failed()) {
+            outcome.end = TableOutcome::End::WriteError;
+            return;
+        }
+        if (progress != nullptr)
+            progress->rowsDone(outcome.rows, reader.bytesConsumed());
+    }
+    if (!writer.flush())
+        outcome.end = TableOutcome::End::WriteError;
 }
 
 } // namespace
@@ -95,6 +123,10 @@ void computeBlock(const ProgramDescription& program, const RowLayout& layout, co
 void runRowsOnCores(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
                     const RowLayout& layout, const TableOptions& options, unsigned jobs, ProgressListener* progress,
                     TableOutcome& outcome) {
+    if (jobs <= 1) {
+        runRowsOnOneCore(program, reader, writer, layout, options, progress, outcome);
+        return;
+    }
     std::vector<Block> rounds[2] = {std::vector<Block>(jobs), std::vector<Block>(jobs)};
     const auto readRound = [&](std::vector<Block>& round) {
         std::size_t filled = 0;
@@ -105,7 +137,7 @@ void runRowsOnCores(const ProgramDescription& program, TableReader& reader, Tabl
     const auto startRound = [&](std::vector<Block>& round, std::size_t filled) {
         std::vector<std::future<void>> running;
         for (std::size_t i = 0; i < filled; ++i)
-            running.push_back(std::async(std::launch::async, computeBlock, std::cref(program), std::cref(layout),
+            running.push_back(std::async(std::launch::async, computeBlockAside, std::cref(program), std::cref(layout),
                                          std::cref(options), writer.delimiter(), std::ref(round[i])));
         return running;
     };

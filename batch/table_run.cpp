@@ -8,13 +8,15 @@
 #include "numbers.h"
 #include "penman_core.h"
 #include "program_day.h"
+#include "program_days.h"
 #include "visible_text.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <utility>
 
 namespace penman::batch {
 
@@ -54,49 +56,93 @@ struct RowProblem {
     ErrorKind kind;
 };
 
-// The five cells of a row as the day's source: each read as a typed line is read, in
-// the order the dialogue asks; the first cell that holds no number stops the day, and
-// its problem is the row's error.
-class CellSource {
-public:
-    CellSource(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-               const CellRules& rules, RunSummary& summary)
-        : program_(program), row_(row), columns_(columns), rules_(rules), summary_(summary) {}
+// What is wrong with the shape of a row, if anything.
+std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFields) {
+    if (row.tooLong)
+        return "the row is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes, its fields are not kept";
+    if (row.unterminatedQuote)
+        return std::string("a quoted field is not closed before the end of the input");
+    if (row.fieldCount != headerFields)
+        return "the row has " + std::to_string(row.fieldCount) + " fields, the header " + std::to_string(headerFields);
+    return std::nullopt;
+}
 
-    std::optional<Extended> read(int k) {
-        const CellReading cell = readCell(row_.fields[columns_.field[static_cast<std::size_t>(k)]], rules_);
-        if (cell.verdict != CellVerdict::Number) {
-            problem_ = {cellProblem(observationNames(program_)[static_cast<std::size_t>(k)], cell),
-                        {},
-                        ErrorKind(k, cell.verdict, cell.text)};
-            return std::nullopt;
+// A row's cells read as the dialogue's day reads typed lines, in the order it asks, up to
+// the first cell that holds no number or whose store faults: `read` cells. Where all five
+// are stored plainly (program_days.h's plainStore), `stored` holds their Singles for the
+// fast chain; otherwise NaN, and the row's day is the exact path's.
+struct ReadRow {
+    std::optional<std::string> shape; // what is wrong with the row's shape: no cell read
+    std::array<CellReading, DAY_OBSERVATIONS> cells{};
+    std::size_t read = 0;
+    std::array<double, DAY_OBSERVATIONS> stored{};
+};
+
+void readRow(const ProgramDescription& program, const Record& row, std::size_t headerFields,
+             const HeaderColumns& columns, const CellRules& rules, RunSummary& summary, ReadRow& into) {
+    into.shape = shapeProblem(row, headerFields);
+    into.read = 0;
+    into.stored.fill(std::numeric_limits<double>::quiet_NaN());
+    if (into.shape)
+        return;
+    const std::array<Location, DAY_OBSERVATIONS> storeAt = {program.storeAt.storeQs, program.storeAt.storeTa,
+                                                            program.storeAt.storeHumidity, program.storeAt.storeVp,
+                                                            program.storeAt.storeP};
+    std::array<double, DAY_OBSERVATIONS> stored{};
+    for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k) {
+        const CellReading& cell = into.cells[k] = readCell(row.fields[columns.field[k]], rules);
+        ++into.read;
+        if (cell.verdict != CellVerdict::Number)
+            return;
+        summary.numberCell(static_cast<int>(k), cell.text);
+        try {
+            stored[k] = static_cast<double>(storeInput(cell.value, storeAt[k]).toFloat());
+        } catch (const RuntimeFault&) {
+            return; // the day's own store faults here, and reads no further cell
         }
-        summary_.numberCell(k, cell.text);
+    }
+    into.stored = stored;
+}
+
+// The cells of a read row again, as runDay's source: the same values in the same order,
+// with no cell read twice.
+class ReadCells {
+public:
+    explicit ReadCells(const ReadRow& row) : row_(row) {}
+
+    std::optional<Extended> read(int k) const {
+        const CellReading& cell = row_.cells[static_cast<std::size_t>(k)];
+        if (row_.shape || static_cast<std::size_t>(k) >= row_.read || cell.verdict != CellVerdict::Number)
+            return std::nullopt;
         return cell.value;
     }
 
-    // The problem of the cell that stopped the day.
-    RowProblem& problem() { return problem_; }
-
 private:
-    const ProgramDescription& program_;
-    const Record& row_;
-    const HeaderColumns& columns_;
-    const CellRules& rules_;
-    RunSummary& summary_;
-    RowProblem problem_{{}, {}, ErrorKind::Source::Fault};
+    const ReadRow& row_;
 };
 
-// The day of one row, run as the dialogue runs it. Returns the error and its reason, an
-// empty error when the results are in `tail` (and the values stored in `in`).
-RowProblem computeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-                      const TableOptions& options, char delimiter, RowTail& tail, Observations& in,
-                      RunSummary& summary) {
-    CellSource source(program, row, columns, options.cells, summary);
-    const DayOutcome day = runDay(program, source);
+// The read rows of a block as the rows of runDays.
+class ReadRows {
+public:
+    explicit ReadRows(const ReadRow* rows) : rows_(rows) {}
+    double value(std::size_t row, int k) const { return rows_[row].stored[static_cast<std::size_t>(k)]; }
+    ReadCells source(std::size_t row) const { return ReadCells(rows_[row]); }
+
+private:
+    const ReadRow* rows_;
+};
+
+// The error of a row's day and its reason, or an empty error when the day has results:
+// then their texts are in `tail`.
+RowProblem dayProblem(const ProgramDescription& program, const ReadRow& row, const DayOutcome& day,
+                      const TableOptions& options, char delimiter, RowTail& tail) {
     switch (day.end) {
-    case DayEnd::SourceStopped:
-        return std::move(source.problem());
+    case DayEnd::SourceStopped: {
+        const CellReading& cell = row.cells[static_cast<std::size_t>(day.index)];
+        return {cellProblem(observationNames(program)[static_cast<std::size_t>(day.index)], cell),
+                {},
+                ErrorKind(day.index, cell.verdict, cell.text)};
+    }
     case DayEnd::Fault:
         return {faultLineText(day.fault), faultReasonText(program, day), ErrorKind::Source::Fault};
     case DayEnd::OutOfRange:
@@ -104,7 +150,6 @@ RowProblem computeRow(const ProgramDescription& program, const Record& row, cons
     case DayEnd::Computed:
         break;
     }
-    in = day.observations;
     for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
         tail.text[tail.length++] = delimiter;
         char* number = tail.text.data() + tail.length;
@@ -121,20 +166,9 @@ RowProblem computeRow(const ProgramDescription& program, const Record& row, cons
     return {{}, {}, ErrorKind::Source::Fault}; // no error: the kind is not looked at
 }
 
-// What is wrong with the shape of a row, if anything.
-std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFields) {
-    if (row.tooLong)
-        return "the row is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes, its fields are not kept";
-    if (row.unterminatedQuote)
-        return std::string("a quoted field is not closed before the end of the input");
-    if (row.fieldCount != headerFields)
-        return "the row has " + std::to_string(row.fieldCount) + " fields, the header " + std::to_string(headerFields);
-    return std::nullopt;
-}
-
-} // namespace
-
-void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
+// Writes the output row of one input row and counts it in `summary`: its fields, then its
+// results or its error and reason.
+void writeRow(const ProgramDescription& program, const Record& row, const ReadRow& read, const DayOutcome& day,
               std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary) {
     // The row's own fields: as many as the header has, the missing ones empty. A plain
     // row of the right width goes out as its text.
@@ -146,15 +180,11 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
     }
 
     RowTail tail;
-    const std::optional<std::string> shape = shapeProblem(row, headerFields);
-    Observations stored;
-    const RowProblem problem =
-        shape ? RowProblem{*shape, {}, ErrorKind::Source::Shape}
-              : computeRow(program, row, columns, options, writer.delimiter(), tail, stored, summary);
-    const std::size_t resultCount = program.resultLines.size();
+    const RowProblem problem = read.shape ? RowProblem{*read.shape, {}, ErrorKind::Source::Shape}
+                                          : dayProblem(program, read, day, options, writer.delimiter(), tail);
     if (!problem.error.empty()) {
         summary.errorRow(problem.kind, problem.error, problem.reason);
-        for (std::size_t i = 0; i < resultCount; ++i)
+        for (std::size_t i = 0; i < program.resultLines.size(); ++i)
             writer.plainField({});
         writer.field(problem.error);
         writer.field(problem.reason);
@@ -162,7 +192,24 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
         return;
     }
     writer.rowTail(std::string_view(tail.text.data(), tail.length));
-    summary.resultRow(stored);
+    summary.resultRow(day.observations);
+}
+
+} // namespace
+
+void writeRows(const ProgramDescription& program, std::span<const Record> rows, const HeaderColumns& columns,
+               std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary) {
+    // A few rows at a time, so that their cells stay in the first caches between the
+    // reading, the days and the writing.
+    std::array<ReadRow, FAST_BLOCK_ROWS> read;
+    for (std::size_t first = 0; first < rows.size(); first += read.size()) {
+        const std::span<const Record> part = rows.subspan(first, std::min(read.size(), rows.size() - first));
+        for (std::size_t r = 0; r < part.size(); ++r)
+            readRow(program, part[r], headerFields, columns, options.cells, summary, read[r]);
+        runDays(program, ReadRows(read.data()), 0, part.size(), [&](std::size_t r, const DayOutcome& day) {
+            writeRow(program, part[r], read[r], day, headerFields, options, writer, summary);
+        });
+    }
 }
 
 TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
@@ -199,23 +246,7 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
     writer.field("reason");
     writer.endRow();
 
-    if (jobs > 1) {
-        runRowsOnCores(program, reader, writer, {columns, headerFields}, options, jobs, progress, outcome);
-        return outcome;
-    }
-    Record row;
-    while (reader.next(row)) {
-        writeRow(program, row, columns, headerFields, options, writer, *outcome.summary);
-        ++outcome.rows;
-        if (writer.failed()) {
-            outcome.end = TableOutcome::End::WriteError;
-            return outcome;
-        }
-        if (progress != nullptr && outcome.rows % PROGRESS_EVERY_ROWS == 0)
-            progress->rowsDone(outcome.rows, reader.bytesConsumed());
-    }
-    if (!writer.flush())
-        outcome.end = TableOutcome::End::WriteError;
+    runRowsOnCores(program, reader, writer, {columns, headerFields}, options, jobs, progress, outcome);
     return outcome;
 }
 

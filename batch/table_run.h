@@ -1,6 +1,6 @@
 // One batch table, header to last row: the header checked for the five observation
-// columns, then every row read, computed and written before the next is read. Every input
-// row gives one output row: its fields, the results and the error column.
+// columns, then the rows read, computed and written in blocks. Every input row gives one
+// output row: its fields, the results and the error column.
 #pragma once
 
 #include "cell_numbers.h"
@@ -12,19 +12,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace penman::batch {
 
-// Told every few thousand rows how far the run is; the progress line listens.
+// Told after every block of rows how far the run is; the progress line listens.
 class ProgressListener {
 public:
     virtual ~ProgressListener() = default;
     virtual void rowsDone(std::uint64_t rows, std::uint64_t bytesRead) = 0;
 };
-
-// How often the listener hears of the run.
-inline constexpr std::uint64_t PROGRESS_EVERY_ROWS = 4096;
 
 struct TableOutcome {
     enum class End {
@@ -53,14 +51,17 @@ struct TableOptions {
 TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
                       const TableOptions& options, ProgressListener* progress = nullptr, unsigned jobs = 1);
 
-// Writes the output row of one input row (under a header of `headerFields` fields) and
-// counts it in `summary`: its fields, then its results or its error and reason.
-void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-              std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary);
+// Writes the output rows of input rows (under a header of `headerFields` fields) in order
+// and counts them in `summary`: each row's fields, then its results or its error and
+// reason. The days of the rows are run together (runDays of program_days.h: the fast
+// chain, and the exact path for every row it cannot prove), each as the dialogue runs it.
+void writeRows(const ProgramDescription& program, std::span<const Record> rows, const HeaderColumns& columns,
+               std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary);
 
-// The rows after the header, read here and computed on `jobs` threads in blocks, each
-// block written in order: the bytes that one thread writes. Fills the rows, the summary
-// and the end of `outcome` and flushes `writer`.
+// The rows after the header, read here in blocks and computed on `jobs` threads (on the
+// calling thread alone for one), each block written in order: the same bytes whatever the
+// number of threads. Fills the rows, the summary and the end of `outcome` and flushes
+// `writer`.
 struct RowLayout {
     HeaderColumns columns;
     std::size_t headerFields;
