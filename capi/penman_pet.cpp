@@ -340,6 +340,10 @@ const char* pet_version(void) { return PENMAN_VERSION; }
 
 int pet_interface_version(void) { return PET_INTERFACE_VERSION; }
 
+const char* pet_paths(void) { return computePaths(); }
+
+void pet_set_exact_only(int on) { setExactOnly(on != 0); }
+
 const char* pet_error_text(int error) {
     switch (error) {
     case PET_SUCCESS:

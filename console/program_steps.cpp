@@ -1,6 +1,7 @@
 #include "program_steps.h"
 
 #include "console.h"
+#include "exact_only.h"
 #include "penman_core.h"
 
 #include <array>
@@ -46,8 +47,8 @@ void printUsage(const ProgramDescription& program, std::FILE* stream) {
                  "  --help           print this text and exit\n"
                  "  --version        print the version and exit\n",
                  program.name, program.name, program.summary, humidityLength, program.humidityColumn.data());
-    std::fprintf(stream, "The manual tells the whole dialogue and the table: %s%s%s\n", MANUAL_BEFORE_NAME, program.name,
-                 MANUAL_AFTER_NAME);
+    std::fprintf(stream, "The manual tells the whole dialogue and the table: %s%s%s\n", MANUAL_BEFORE_NAME,
+                 program.name, MANUAL_AFTER_NAME);
 }
 
 int usageError(const ProgramDescription& program, const char* argument, const char* problem = "unexpected argument") {
@@ -144,7 +145,7 @@ int runProgram(const ProgramDescription& program, BatchMode batchMode, int argc,
             return 0;
         }
         if (argc == 2 && argument == "--version") {
-            std::printf("%s %s\n", program.name, PENMAN_VERSION);
+            std::printf("%s %s\n%s\n", program.name, PENMAN_VERSION, computePaths());
             return 0;
         }
         // With --help or --version first, the argument after it is the unexpected one.
@@ -164,9 +165,11 @@ int runProgram(const ProgramDescription& program, BatchMode batchMode, int argc,
 }
 
 std::optional<Extended> PromptedObservations::read(int observation) {
-    static constexpr std::array<std::string_view, DAY_OBSERVATIONS> PROMPTS = {
-        "Enter insolation, Qs (MJ/(m2*d): ", "Enter air temperature, Ta (C): ", {},
-        "Enter wind at 150 cm, vp (km/d): ", "Enter barometric pressure, p (mb): "};
+    static constexpr std::array<std::string_view, DAY_OBSERVATIONS> PROMPTS = {"Enter insolation, Qs (MJ/(m2*d): ",
+                                                                               "Enter air temperature, Ta (C): ",
+                                                                               {},
+                                                                               "Enter wind at 150 cm, vp (km/d): ",
+                                                                               "Enter barometric pressure, p (mb): "};
     beginInput(observation == 2 ? humidityPrompt_ : PROMPTS[static_cast<std::size_t>(observation)],
                INPUT_NO_QUESTION_MARK);
     return readNumberField();

@@ -64,6 +64,7 @@ struct VectorLanes {
 
     static V loadSingles(const float* at) { return hn::PromoteTo(D(), hn::LoadU(F(), at)); }
     static void storeSingles(V v, float* at) { hn::StoreU(hn::DemoteTo(F(), v), F(), at); }
+    static void observeStore(V, V) {}
     static void storeProven(M m, std::uint8_t* at) {
         alignas(64) double flags[LANES];
         hn::StoreU(hn::IfThenElseZero(m, hn::Set(D(), 1.0)), D(), flags);

@@ -38,6 +38,9 @@ struct ScalarLanes {
     static V loadSingles(const float* at) { return static_cast<double>(*at); }
     static void storeSingles(V v, float* at) { *at = static_cast<float>(v); }
     static void storeProven(M m, std::uint8_t* at) { *at = m ? 1 : 0; }
+    // Each store's double and bound, before its decision: seen only by the identity tool's
+    // probe, which looks for days near a midpoint.
+    static void observeStore(V, V) {}
 };
 
 } // namespace penman::fastpath
