@@ -81,18 +81,21 @@ def by_float64(source, target):
         pet.to_dataset().to_netcdf(target, engine="netcdf4")
 
 
+def grid_chunk(place, shape):
+    """The chunk of the lazy grid at `place` (its chunk location) of `shape` (time, lat, lon):
+    Qs, Ta, Td, vp, p stacked, days.py's plausible days in float32 from a seed of the place."""
+    from days import dewpoint_days
+
+    return np.stack(dewpoint_days(shape, seed=place, dtype=np.float32))
+
+
 def lazy_days(days, ny, nx):
-    """A Dataset of Qs, Ta, Td, vp, p on a grid, each chunk drawn (days.py's plausible days,
-    float32) only when a task needs it, from a seed of the chunk's place."""
+    """A Dataset of Qs, Ta, Td, vp, p on a grid, each chunk drawn only when a task needs it."""
     import dask.array as da
     import xarray as xr
 
-    from days import dewpoint_days
-
     def draw(block_info=None):
-        place = block_info[None]["chunk-location"]
-        shape = block_info[None]["chunk-shape"][1:]
-        return np.stack(dewpoint_days(shape, seed=place, dtype=np.float32))
+        return grid_chunk(block_info[None]["chunk-location"], block_info[None]["chunk-shape"][1:])
 
     chunks = ((5,),) + tuple(da.core.normalize_chunks(LAZY_CHUNKS[name], (size,))[0]
                               for name, size in (("time", days), ("lat", ny), ("lon", nx)))
