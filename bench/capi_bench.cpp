@@ -42,7 +42,8 @@ struct Table {
     }
 };
 
-void BM_Compute(benchmark::State& state, pet_program program) {
+void BM_Compute(benchmark::State& state, pet_program program, int exactOnly) {
+    pet_set_exact_only(exactOnly);
     Table table(program);
     std::array<pet_column, PET_OBSERVATIONS> in{};
     for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
@@ -55,11 +56,15 @@ void BM_Compute(benchmark::State& state, pet_program program) {
         benchmark::DoNotOptimize(status);
         benchmark::ClobberMemory();
     }
+    pet_set_exact_only(0);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * ROWS));
     state.SetLabel("rows");
 }
-BENCHMARK_CAPTURE(BM_Compute, dewpoint, PET_DEWPOINT);
-BENCHMARK_CAPTURE(BM_Compute, wetbulb, PET_WETBULB);
+BENCHMARK_CAPTURE(BM_Compute, dewpoint, PET_DEWPOINT, 0);
+BENCHMARK_CAPTURE(BM_Compute, wetbulb, PET_WETBULB, 0);
+// The same rows with every one on the exact path (pet_set_exact_only), as before the fast path.
+BENCHMARK_CAPTURE(BM_Compute, dewpoint_exact_only, PET_DEWPOINT, 1);
+BENCHMARK_CAPTURE(BM_Compute, wetbulb_exact_only, PET_WETBULB, 1);
 
 // One scalar call: the whole cost of a call for one row.
 void BM_OneRow(benchmark::State& state) {
