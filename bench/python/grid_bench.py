@@ -6,7 +6,8 @@ wall time and peak resident memory are printed, with the load average before and
   lazy   a grid generated lazily in Dask chunks (by default a global 0.1 degree grid over
          half a year: 182 days of 1800 x 3600 cells, 1.18*10^9 cell-days, float32), the
          mean PET over time computed on all processors (Dask's threads). Both sides run
-         blockwise through xarray.apply_ufunc and compute every result of a block.
+         blockwise through xarray.apply_ufunc and compute every result of a block; a third
+         run only draws the grid (the mean of Qs), the part of both that is not PET.
   file   a NetCDF file of days (float32, chunked on disk; 100 days of 1000 x 1000 cells,
          10^8 cell-days, by default) to a NetCDF file of PET.
 
@@ -84,9 +85,9 @@ def by_float64(source, target):
 def grid_chunk(place, shape):
     """The chunk of the lazy grid at `place` (its chunk location) of `shape` (time, lat, lon):
     Qs, Ta, Td, vp, p stacked, days.py's plausible days in float32 from a seed of the place."""
-    from days import dewpoint_days
+    from days import stacked_dewpoint_days_float32
 
-    return np.stack(dewpoint_days(shape, seed=place, dtype=np.float32))
+    return stacked_dewpoint_days_float32(shape, place)
 
 
 def lazy_days(days, ny, nx):
@@ -126,7 +127,11 @@ def lazy_float64(days, ny, nx):
     results[-1].mean("time").compute()
 
 
-STEPS = {"make": make, "penmanpet": by_penmanpet, "float64": by_float64, "lazy-penmanpet": lazy_penmanpet,
+def lazy_draw(days, ny, nx):
+    lazy_days(days, ny, nx)["Qs"].mean("time").compute()
+
+
+STEPS = {"lazy-draw": lazy_draw, "make": make, "penmanpet": by_penmanpet, "float64": by_float64, "lazy-penmanpet": lazy_penmanpet,
          "lazy-float64": lazy_float64}
 
 
@@ -146,7 +151,8 @@ def run_lazy(days, ny, nx):
     print(f"lazy grid: {days} days x {ny} x {nx} cells = {days * ny * nx:.3g} cell-days, float32, Dask chunks "
           f"{LAZY_CHUNKS}, mean PET over time")
     for label, step in (("penmanpet.dewpoint, mean PET", "lazy-penmanpet"),
-                        ("float64 formulas, mean PET", "lazy-float64")):
+                        ("float64 formulas, mean PET", "lazy-float64"),
+                        ("the drawing alone (mean Qs)", "lazy-draw")):
         wall = timed(label, step, str(days), str(ny), str(nx))
         print(f"  {days * ny * nx / wall / 1e6:8.1f} million cell-days/s  (load average {load()})", flush=True)
 
