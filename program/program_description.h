@@ -33,8 +33,8 @@ struct EchoSites {
 // One result: its label in the dialogue, its column name in a result table, and the site
 // of its print.
 struct ResultLine {
-    std::string_view label;    // " Qn (mm/d) ="
-    std::string_view column;   // "Qn"
+    std::string_view label;  // " Qn (mm/d) ="
+    std::string_view column; // "Qn"
     Location printAt;
     std::string_view unit;     // "mm/d"; "1" for a ratio
     std::string_view longName; // "net radiation as an evaporation equivalent"
@@ -68,19 +68,6 @@ struct ProgramDescription {
     // What in the observations causes a fault at a statement (the location table's).
     std::span<const FaultReason> faultReasons;
     std::string_view rangeMessage;
-};
-
-// What the arguments ask of the batch table mode.
-// The option values are the argument texts as given; the batch mode checks them.
-struct BatchRequest {
-    const char* file = nullptr;         // the table, or nullptr (or "-") for standard input
-    bool shortestNumbers = false;       // --round-trip: the shortest decimals instead of the dialogue's text
-    const char* delimiter = nullptr;    // --delimiter C, or nullptr to take it from the header
-    bool decimalComma = false;          // --decimal-comma: cells and results with "," as the decimal mark
-    const char* missingTexts = nullptr; // --na LIST: the comma-separated cell texts that mean "missing"
-    bool quiet = false;                 // --quiet: no summary on standard error
-    bool strict = false;                // --strict: exit status 1 when a row is an error row
-    const char* jobs = nullptr;         // --jobs N: the rows computed on N cores
 };
 
 } // namespace penman
