@@ -3,7 +3,6 @@
 #include "console.h"
 #include "penman_core.h"
 
-#include <array>
 #include <string_view>
 
 namespace penman {
@@ -15,7 +14,7 @@ namespace {
 // after what comes before it on the screen, as the day met it.
 void showDay(const ProgramDescription& program) {
     startProgram();
-    PromptedObservations source(program.humidityPrompt);
+    PromptedObservations source(program.observations);
     const DayOutcome day = runDay(program, source);
     if (day.end == DayEnd::Fault && day.stage == DayStage::Store)
         throw day.fault;
@@ -48,13 +47,7 @@ int runDialogue(const ProgramDescription& program) {
 }
 
 std::optional<Extended> PromptedObservations::read(int observation) {
-    static constexpr std::array<std::string_view, DAY_OBSERVATIONS> PROMPTS = {"Enter insolation, Qs (MJ/(m2*d): ",
-                                                                               "Enter air temperature, Ta (C): ",
-                                                                               {},
-                                                                               "Enter wind at 150 cm, vp (km/d): ",
-                                                                               "Enter barometric pressure, p (mb): "};
-    beginInput(observation == 2 ? humidityPrompt_ : PROMPTS[static_cast<std::size_t>(observation)],
-               INPUT_NO_QUESTION_MARK);
+    beginInput(words_[static_cast<std::size_t>(observation)].prompt, INPUT_NO_QUESTION_MARK);
     return readNumberField();
 }
 

@@ -21,11 +21,11 @@ int runDialogue(const ProgramDescription& program);
 // the program's own) and read as one numeric field of the typed line.
 class PromptedObservations {
 public:
-    explicit PromptedObservations(std::string_view humidityPrompt) : humidityPrompt_(humidityPrompt) {}
+    explicit PromptedObservations(const ObservationList& words) : words_(words) {}
     std::optional<Extended> read(int observation);
 
 private:
-    std::string_view humidityPrompt_;
+    const ObservationList& words_;
 };
 
 // The echo line: the five stored values in print zones.

@@ -6,6 +6,7 @@
 
 #include "fault.h"
 #include "fault_reasons.h"
+#include "observation_words.h"
 #include "single.h"
 
 #include <array>
@@ -15,9 +16,8 @@
 
 namespace penman {
 
-// The five observations, in the order asked; the third is the humidity observation
-// (the wet-bulb temperature or the dew point).
-inline constexpr std::size_t DAY_OBSERVATIONS = 5;
+// The five observations, in the order asked (observation_words.h); the third is the
+// humidity observation (the wet-bulb temperature or the dew point).
 struct Observations {
     Single Qs, Ta, humidity, vp, p;
 };
@@ -33,8 +33,8 @@ struct EchoSites {
 // One result: its label in the dialogue, its column name in a result table, and the site
 // of its print.
 struct ResultLine {
-    std::string_view label;  // " Qn (mm/d) ="
-    std::string_view column; // "Qn"
+    std::string_view label;    // " Qn (mm/d) ="
+    std::string_view column;   // "Qn"
     Location printAt;
     std::string_view unit;     // "mm/d"; "1" for a ratio
     std::string_view longName; // "net radiation as an evaporation equivalent"
@@ -53,12 +53,11 @@ template <std::size_t N> constexpr std::span<const ResultLine> resultLinesOf(con
 
 struct ProgramDescription {
     const char* name; // "pet_dewpoint"
-    // The dialogue's words: what the program estimates from what (lines of at most 80
-    // columns, for --help) and the prompt of its humidity observation.
+    // What the program estimates from what (lines of at most 80 columns, for --help).
     const char* summary;
-    std::string_view humidityPrompt; // "Enter dew point, Td (C): "
+    // The words of its observations, in the order asked (observationsWith of its own).
+    ObservationList observations;
     // The model.
-    std::string_view humidityColumn; // "Td"
     ObservationSites storeAt;
     EchoSites echoAt;
     std::span<const ResultLine> resultLines;
@@ -68,6 +67,9 @@ struct ProgramDescription {
     // What in the observations causes a fault at a statement (the location table's).
     std::span<const FaultReason> faultReasons;
     std::string_view rangeMessage;
+
+    // The program's own observation, the humidity of the air.
+    constexpr const ObservationWords& humidity() const { return observations[HUMIDITY_OBSERVATION]; }
 };
 
 } // namespace penman
