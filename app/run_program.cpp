@@ -29,7 +29,7 @@ void printUsage(const ProgramDescription& program, std::FILE* stream) {
                  "Without an argument it asks for five daily observations, one per line, and\n"
                  "prints the results; the answers may also come from a pipe, one a line.\n",
                  program.summary);
-    batch::printTableOptions(stream, program.humidity().column);
+    batch::printTableOptions(stream, program.observations);
     std::fprintf(stream, "  --help           print this text and exit\n"
                          "  --version        print the version and exit\n");
     std::fprintf(stream, "The manual tells the whole dialogue and the table: %s%s%s\n", MANUAL_BEFORE_NAME,

@@ -1,5 +1,7 @@
 #include "batch_options.h"
 
+#include <string>
+
 namespace penman::batch {
 
 bool asksForTable(int argc, char** argv) {
@@ -60,12 +62,14 @@ void printTableSynopsis(std::FILE* stream, const char* programName) {
     std::fprintf(stream, "       %s --csv [OPTION]... [FILE]\n", programName);
 }
 
-void printTableOptions(std::FILE* stream, std::string_view humidityColumn) {
-    const int humidityLength = static_cast<int>(humidityColumn.size());
+void printTableOptions(std::FILE* stream, const ObservationList& observations) {
+    const auto column = [&](std::size_t k) { return std::string(observations[k].column); };
+    const std::string firstTwo = column(0) + ", " + column(1) + ",";
+    const std::string lastThree = column(2) + ", " + column(3) + " and " + column(4);
     std::fprintf(stream,
                  "  --csv [FILE]     read a table of days from FILE (standard input when FILE\n"
-                 "                   is absent or -) with a header naming the columns Qs, Ta,\n"
-                 "                   %.*s, vp and p; write it to standard output with the results\n"
+                 "                   is absent or -) with a header naming the columns %s\n"
+                 "                   %s; write it to standard output with the results\n"
                  "Options of --csv, in any order:\n"
                  "  --round-trip     each result as the shortest decimal that reads back to the\n"
                  "                   same single-precision value\n"
@@ -77,7 +81,7 @@ void printTableOptions(std::FILE* stream, std::string_view humidityColumn) {
                  "  --quiet          no summary of the run on standard error\n"
                  "  --strict         exit status 1 when any row is an error row\n"
                  "  --jobs N         compute the rows on N cores\n",
-                 humidityLength, humidityColumn.data());
+                 firstTwo.c_str(), lastThree.c_str());
 }
 
 } // namespace penman::batch

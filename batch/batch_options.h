@@ -3,6 +3,8 @@
 // run (batch_run.cpp), which reports them as the table mode's own errors.
 #pragma once
 
+#include "observation_words.h"
+
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -39,8 +41,8 @@ std::optional<ArgumentProblem> readTableArguments(int argc, char** argv, BatchRe
 
 // The synopsis line of the table mode in the --help answer.
 void printTableSynopsis(std::FILE* stream, const char* programName);
-// The lines of --csv and its options in the --help answer (within 80 columns);
-// `humidityColumn` is the program's third column.
-void printTableOptions(std::FILE* stream, std::string_view humidityColumn);
+// The lines of --csv and its options in the --help answer (within 80 columns), with the
+// column names of the program's observations.
+void printTableOptions(std::FILE* stream, const ObservationList& observations);
 
 } // namespace penman::batch
