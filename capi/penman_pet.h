@@ -181,14 +181,14 @@ PET_API const char* pet_version(void);
 PET_API int pet_interface_version(void);
 
 /* Which ways of computing this library has (since interface version 2), for instance
-   "fast path: AVX2 (Highway), exact path: x87". pet_compute takes each row's results from
-   the fast path (double arithmetic with a proven error bound) only where they are certainly
-   the exact path's, and computes every other row by the exact path; the results are the same
-   either way, bit for bit. */
+ * "fast path: AVX2 (Highway), exact path: x87". pet_compute takes each row's results from
+ * the fast path (double arithmetic with a proven error bound) only where they are certainly
+ * the exact path's, and computes every other row by the exact path; the results are the
+ * same either way, bit for bit. */
 PET_API const char* pet_paths(void);
 /* With a non-zero `on`, pet_compute computes every row by the exact path (for auditing); 0
-   restores the default. The environment variable PENMAN_EXACT_ONLY=1 does the same for the
-   whole process. Applies to every thread; since interface version 2. */
+ * restores the default. The environment variable PENMAN_EXACT_ONLY=1 does the same for the
+ * whole process. Applies to every thread; since interface version 2. */
 PET_API void pet_set_exact_only(int on);
 
 /* A short text for a PET_ERROR_ code. */

@@ -10,7 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
 #include <limits>
+#include <ostream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,6 +163,22 @@ TEST(Compute, ThreadsGiveWhatOneThreadGives) {
     }
 }
 
+// The switch to the exact path for every row: the same results and outcomes, row for row,
+// as the default (the fast path where it proves its results); and the paths text names both.
+TEST(Compute, TheExactPathAloneGivesWhatTheDefaultGives) {
+    const std::vector<Day> days = manyDays(100'000);
+    for (const pet_program program : {PET_DEWPOINT, PET_WETBULB}) {
+        const Output byDefault = computeDays(program, days, 1);
+        pet_set_exact_only(1);
+        const Output exactOnly = computeDays(program, days, 1);
+        pet_set_exact_only(0);
+        EXPECT_TRUE(exactOnly == byDefault);
+    }
+    EXPECT_TRUE(std::regex_match(pet_paths(), std::regex("fast path: [^,]+, exact path: (x87|software Extended)")))
+        << pet_paths();
+    EXPECT_GE(pet_interface_version(), 2);
+}
+
 TEST(Compute, TwoProgramsOnTwoThreadsAtOnceGiveWhatEachGivesAlone) {
     const std::vector<Day> days = manyDays(50'000);
     const Output dewPointAlone = computeDays(PET_DEWPOINT, days, 1);
@@ -178,6 +197,10 @@ struct StoreCase {
     const char* name;
     double value;
 };
+// A case in the listing and the failure messages: its name and its value, every digit.
+void PrintTo(const StoreCase& each, std::ostream* out) {
+    *out << each.name << " (" << std::setprecision(17) << each.value << ")";
+}
 
 class BeyondTheSingleRange : public testing::TestWithParam<StoreCase> {};
 
