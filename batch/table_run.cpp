@@ -85,9 +85,7 @@ void readRow(const ProgramDescription& program, const Record& row, std::size_t h
     into.stored.fill(std::numeric_limits<double>::quiet_NaN());
     if (into.shape)
         return;
-    const std::array<Location, DAY_OBSERVATIONS> storeAt = {program.storeAt.storeQs, program.storeAt.storeTa,
-                                                            program.storeAt.storeHumidity, program.storeAt.storeVp,
-                                                            program.storeAt.storeP};
+    const std::array<Location, DAY_OBSERVATIONS> storeAt = storeSites(program);
     std::array<double, DAY_OBSERVATIONS> stored{};
     for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k) {
         const CellReading& cell = into.cells[k] = readCell(row.fields[columns.field[k]], rules);

@@ -53,17 +53,21 @@ struct DayOutcome {
 // has no such result line.
 std::optional<Single> resultNamed(const ProgramDescription& program, const DayOutcome& day, std::string_view column);
 
+// The sites of the stores of observations 0 to 4, in the order the dialogue asks them.
+inline std::array<Location, DAY_OBSERVATIONS> storeSites(const ProgramDescription& program) {
+    return {program.storeAt.storeQs, program.storeAt.storeTa, program.storeAt.storeHumidity, program.storeAt.storeVp,
+            program.storeAt.storeP};
+}
+
 // Runs one day of `program`. `source.read(k)` gives observation k (0 Qs, 1 Ta, 2 the
 // humidity, 3 vp, 4 p) as the Extended to store, or nothing to stop the day there; it is
 // asked in that order, and not again after a store's fault. No exception leaves for a
 // fault of the day; what the source itself throws passes through.
 template <class Source> DayOutcome runDay(const ProgramDescription& program, Source& source) {
-    const std::array<Location, DAY_OBSERVATIONS> storeAt = {program.storeAt.storeQs, program.storeAt.storeTa,
-                                                             program.storeAt.storeHumidity, program.storeAt.storeVp,
-                                                             program.storeAt.storeP};
+    const std::array<Location, DAY_OBSERVATIONS> storeAt = storeSites(program);
     const std::array<Location, DAY_OBSERVATIONS> echoAt = {program.echoAt.printQs, program.echoAt.printTa,
-                                                            program.echoAt.printHumidity, program.echoAt.printVp,
-                                                            program.echoAt.printP};
+                                                           program.echoAt.printHumidity, program.echoAt.printVp,
+                                                           program.echoAt.printP};
     DayOutcome day;
     Observations& in = day.observations;
     const std::array<Single*, DAY_OBSERVATIONS> slots = {&in.Qs, &in.Ta, &in.humidity, &in.vp, &in.p};
