@@ -170,25 +170,6 @@ void report(const Options& o, const IdentityCounts& c, const char* what) {
                 c.rows != 0 ? static_cast<double>(c.exactPath) / static_cast<double>(c.rows) : 0.0, c.differences);
 }
 
-std::vector<Day> readDays(const char* file) {
-    std::ifstream in(file);
-    std::vector<Day> days;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        Day day;
-        for (float& v : day) {
-            std::string hex;
-            fields >> hex;
-            v = std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16)));
-        }
-        days.push_back(day);
-    }
-    return days;
-}
-
 int construct(const Options& o) {
     struct Found {
         double distance;
@@ -260,7 +241,7 @@ int main(int argc, char** argv) {
         return construct(o);
     if (o.daysFile != nullptr) {
         const ArithmeticScope arithmetic;
-        const std::vector<Day> days = readDays(o.daysFile);
+        const std::vector<Day> days = fastpath::day_sets::readDaysFile(o.daysFile);
         report(o, compareWithExactPath(*o.program, days, o.rule), o.daysFile);
         return 0;
     }

@@ -28,6 +28,16 @@
 #include <cstddef>
 #include <cstdint>
 
+// Every operation and statement is inlined into the run over a block: the whole chain of a
+// group of rows is one stretch of code whose values stay in registers.
+#ifndef FASTPATH_INLINE
+#if defined(__GNUC__)
+#define FASTPATH_INLINE inline __attribute__((always_inline))
+#else
+#define FASTPATH_INLINE inline
+#endif
+#endif
+
 namespace penman::fastpath::FASTPATH_LANES_NAMESPACE {
 
 // In this order: each part uses the ones before it.

@@ -10,7 +10,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace penman::fastpath::day_sets {
 
@@ -128,6 +132,28 @@ inline Day dayOf(Set set, std::uint64_t seed, std::uint64_t index, bool wetBulb)
     default:
         return realisticDay(d, wetBulb);
     }
+}
+
+// The days of a file the identity tool wrote (--construct): one a line, the five values as
+// the hexadecimal bits of their Singles, then anything; lines starting with # are comments.
+// A developer's file of the tool and the tests, not input of the programs.
+inline std::vector<Day> readDaysFile(const char* file) {
+    std::ifstream in(file);
+    std::vector<Day> days;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        Day day;
+        for (float& v : day) {
+            std::string hex;
+            fields >> hex;
+            v = std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16)));
+        }
+        days.push_back(day);
+    }
+    return days;
 }
 
 } // namespace penman::fastpath::day_sets

@@ -33,45 +33,71 @@ namespace penman::fastpath::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
+// One operation on each of the UNROLL vectors.
+#define EACH(Type, expression)                                                                                         \
+    Type result;                                                                                                       \
+    for (std::size_t u = 0; u < UNROLL; ++u)                                                                           \
+        result.part[u] = expression;                                                                                   \
+    return result
+
+// The lanes: UNROLL vectors side by side, so that the long dependency chain of one group
+// of rows overlaps with that of the next in the processor (each statement waits on the one
+// before it; a single vector would leave the units idle for the latency of each step).
 struct VectorLanes {
     using D = hn::ScalableTag<double>;
     using F = hn::Rebind<float, D>;
-    using V = hn::Vec<D>;
-    using M = hn::Mask<D>;
-    static constexpr std::size_t LANES = HWY_LANES(double);
+    static constexpr std::size_t UNROLL = 2;
+    static constexpr std::size_t PER_VECTOR = HWY_LANES(double);
+    static constexpr std::size_t LANES = UNROLL * PER_VECTOR;
+    struct V {
+        hn::Vec<D> part[UNROLL];
+    };
+    struct M {
+        hn::Mask<D> part[UNROLL];
+    };
     // Highway's documented maxima (contrib/math/math-inl.h): Log 4, Exp 1 unit in the
     // last place.
     static constexpr double LOG_ULPS = 4.0;
     static constexpr double EXP_ULPS = 1.0;
 
-    static V set(double c) { return hn::Set(D(), c); }
-    static V add(V a, V b) { return hn::Add(a, b); }
-    static V sub(V a, V b) { return hn::Sub(a, b); }
-    static V mul(V a, V b) { return hn::Mul(a, b); }
-    static V div(V a, V b) { return hn::Div(a, b); }
-    static V abs(V a) { return hn::Abs(a); }
-    static V log(V a) { return hn::Log(D(), a); }
-    static V exp(V a) { return hn::Exp(D(), a); }
-    static V roundToSingle(V a) { return hn::PromoteTo(D(), hn::DemoteTo(F(), a)); }
-    static V select(M m, V a, V b) { return hn::IfThenElse(m, a, b); }
-    static M eq(V a, V b) { return hn::Eq(a, b); }
-    static M lt(V a, V b) { return hn::Lt(a, b); }
-    static M le(V a, V b) { return hn::Le(a, b); }
-    static M andM(M a, M b) { return hn::And(a, b); }
-    static M orM(M a, M b) { return hn::Or(a, b); }
-    static M andNotM(M a, M b) { return hn::AndNot(a, b); }
-    static M allTrue() { return hn::FirstN(D(), LANES); }
+    HWY_INLINE static V set(double c) { EACH(V, hn::Set(D(), c)); }
+    HWY_INLINE static V add(const V& a, const V& b) { EACH(V, hn::Add(a.part[u], b.part[u])); }
+    HWY_INLINE static V sub(const V& a, const V& b) { EACH(V, hn::Sub(a.part[u], b.part[u])); }
+    HWY_INLINE static V mul(const V& a, const V& b) { EACH(V, hn::Mul(a.part[u], b.part[u])); }
+    HWY_INLINE static V div(const V& a, const V& b) { EACH(V, hn::Div(a.part[u], b.part[u])); }
+    HWY_INLINE static V abs(const V& a) { EACH(V, hn::Abs(a.part[u])); }
+    HWY_INLINE static V log(const V& a) { EACH(V, hn::Log(D(), a.part[u])); }
+    HWY_INLINE static V exp(const V& a) { EACH(V, hn::Exp(D(), a.part[u])); }
+    HWY_INLINE static V roundToSingle(const V& a) { EACH(V, hn::PromoteTo(D(), hn::DemoteTo(F(), a.part[u]))); }
+    HWY_INLINE static V select(const M& m, const V& a, const V& b) {
+        EACH(V, hn::IfThenElse(m.part[u], a.part[u], b.part[u]));
+    }
+    HWY_INLINE static M eq(const V& a, const V& b) { EACH(M, hn::Eq(a.part[u], b.part[u])); }
+    HWY_INLINE static M lt(const V& a, const V& b) { EACH(M, hn::Lt(a.part[u], b.part[u])); }
+    HWY_INLINE static M le(const V& a, const V& b) { EACH(M, hn::Le(a.part[u], b.part[u])); }
+    HWY_INLINE static M andM(const M& a, const M& b) { EACH(M, hn::And(a.part[u], b.part[u])); }
+    HWY_INLINE static M orM(const M& a, const M& b) { EACH(M, hn::Or(a.part[u], b.part[u])); }
+    HWY_INLINE static M andNotM(const M& a, const M& b) { EACH(M, hn::AndNot(a.part[u], b.part[u])); }
+    HWY_INLINE static M allTrue() { EACH(M, hn::FirstN(D(), PER_VECTOR)); }
 
-    static V loadSingles(const float* at) { return hn::PromoteTo(D(), hn::LoadU(F(), at)); }
-    static void storeSingles(V v, float* at) { hn::StoreU(hn::DemoteTo(F(), v), F(), at); }
-    static void observeStore(V, V) {}
-    static void storeProven(M m, std::uint8_t* at) {
-        alignas(64) double flags[LANES];
-        hn::StoreU(hn::IfThenElseZero(m, hn::Set(D(), 1.0)), D(), flags);
-        for (std::size_t lane = 0; lane < LANES; ++lane)
-            at[lane] = flags[lane] != 0.0 ? 1 : 0;
+    HWY_INLINE static V loadSingles(const float* at) {
+        EACH(V, hn::PromoteTo(D(), hn::LoadU(F(), at + u * PER_VECTOR)));
+    }
+    HWY_INLINE static void storeSingles(const V& v, float* at) {
+        for (std::size_t u = 0; u < UNROLL; ++u)
+            hn::StoreU(hn::DemoteTo(F(), v.part[u]), F(), at + u * PER_VECTOR);
+    }
+    HWY_INLINE static void observeStore(const V&, const V&) {}
+    HWY_INLINE static void storeProven(const M& m, std::uint8_t* at) {
+        alignas(64) double flags[PER_VECTOR];
+        for (std::size_t u = 0; u < UNROLL; ++u) {
+            hn::StoreU(hn::IfThenElseZero(m.part[u], hn::Set(D(), 1.0)), D(), flags);
+            for (std::size_t lane = 0; lane < PER_VECTOR; ++lane)
+                at[u * PER_VECTOR + lane] = flags[lane] != 0.0 ? 1 : 0;
+        }
     }
 };
+#undef EACH
 
 void DewPointRowsHere(const FastBlock& block, const DecisionRule& rule) { dewPointRowsWith<VectorLanes>(block, rule); }
 void WetBulbRowsHere(const FastBlock& block, const DecisionRule& rule) { wetBulbRowsWith<VectorLanes>(block, rule); }

@@ -61,25 +61,6 @@ std::vector<Day> generated(Set set, std::uint64_t count, bool wetBulb) {
     return days;
 }
 
-std::vector<Day> readDays(const char* file) {
-    std::ifstream in(file);
-    std::vector<Day> days;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        Day day;
-        for (float& v : day) {
-            std::string hex;
-            fields >> hex;
-            v = std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16)));
-        }
-        days.push_back(day);
-    }
-    return days;
-}
-
 class FastPathIdentity : public ::testing::TestWithParam<ProgramCase> {
 protected:
     const ArithmeticScope arithmetic;
@@ -105,7 +86,7 @@ TEST_P(FastPathIdentity, ExtremeAndThresholdDaysEqualTheExactPathOnBothLanes) {
 // Without margin and bound the doubles' own Singles differ on some of them: the comparison
 // can fail, and the margin is what keeps it from failing.
 TEST_P(FastPathIdentity, NearMidpointDaysEqualTheExactPathOnlyWithTheMargin) {
-    const std::vector<Day> days = readDays(GetParam().nearMidpoints);
+    const std::vector<Day> days = fastpath::day_sets::readDaysFile(GetParam().nearMidpoints);
     ASSERT_GT(days.size(), 100u) << GetParam().nearMidpoints;
     for (const fastpath::FastChain chain : {GetParam().program->fastChain, GetParam().scalarChain}) {
         const IdentityCounts proven = compareWithExactPath(*GetParam().program, days, {}, nullptr, chain);
