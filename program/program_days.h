@@ -47,9 +47,10 @@ void runDays(const ProgramDescription& program, const Rows& rows, std::size_t fi
         const std::size_t count = std::min(FAST_BLOCK_ROWS, end - blockFirst);
         proven.fill(0);
         if (fast) {
-            for (std::size_t i = 0; i < count; ++i) {
-                stored[i] = true;
-                for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k) {
+            // Column by column: each column's values are read in turn.
+            stored.fill(true);
+            for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k) {
+                for (std::size_t i = 0; i < count; ++i) {
                     float single = 1.0f; // a harmless value where the row is left to runDay
                     stored[i] = plainStore(rows.value(blockFirst + i, static_cast<int>(k)), single) && stored[i];
                     in[k][i] = single;
@@ -64,10 +65,10 @@ void runDays(const ProgramDescription& program, const Rows& rows, std::size_t fi
             block.proven = proven.data();
             program.fastChain(block, fastpath::DecisionRule{});
         }
+        DayOutcome day; // of the proven rows, each filled in turn
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t row = blockFirst + i;
             if (fast && stored[i] && proven[i] != 0) {
-                DayOutcome day;
                 day.observations = {Single::fromFloat(in[0][i]), Single::fromFloat(in[1][i]),
                                     Single::fromFloat(in[2][i]), Single::fromFloat(in[3][i]),
                                     Single::fromFloat(in[4][i])};
