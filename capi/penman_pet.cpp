@@ -128,18 +128,19 @@ private:
 void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end, const pet_column* observations,
                  const pet_result_column* results, pet_outcome* outcomes) noexcept {
     const ArithmeticScope arithmetic;
-    const std::size_t resultCount = program.resultLines.size();
+    // The result columns asked for, found once.
+    std::array<std::size_t, MOST_RESULTS> wanted{};
+    std::size_t wantedCount = 0;
+    for (std::size_t i = 0; results != nullptr && i < program.resultLines.size(); ++i)
+        if (results[i].data != nullptr)
+            wanted[wantedCount++] = i;
     runDays(program, ColumnRows(observations), first, end, [&](std::size_t row, const DayOutcome& day) {
         const pet_outcome outcome = outcomeOf(day);
-        if (results != nullptr) {
-            for (std::size_t i = 0; i < resultCount; ++i) {
-                if (results[i].data == nullptr)
-                    continue;
-                const float value = outcome.kind == PET_OK ? day.results[i].toFloat() : NOT_A_NUMBER;
-                char* at =
-                    reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
-                std::memcpy(at, &value, sizeof value);
-            }
+        for (std::size_t w = 0; w < wantedCount; ++w) {
+            const std::size_t i = wanted[w];
+            const float value = outcome.kind == PET_OK ? day.results[i].toFloat() : NOT_A_NUMBER;
+            char* at = reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
+            std::memcpy(at, &value, sizeof value);
         }
         if (outcomes != nullptr)
             outcomes[row] = outcome;
