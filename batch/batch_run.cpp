@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace penman::batch {
 
@@ -64,28 +63,6 @@ std::optional<char> givenDelimiter(const char* text) {
     return given[0];
 }
 
-// --na: the texts between its commas, without the blanks around them; the empty ones
-// are dropped (an empty cell is an error row in any case).
-std::vector<std::string> missingTexts(const char* list) {
-    std::vector<std::string> texts;
-    if (list == nullptr)
-        return texts;
-    std::string_view rest = list;
-    for (;;) {
-        const std::size_t comma = rest.find(',');
-        std::string_view text = rest.substr(0, comma);
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-            text.remove_prefix(1);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-            text.remove_suffix(1);
-        if (!text.empty())
-            texts.emplace_back(text);
-        if (comma == std::string_view::npos)
-            return texts;
-        rest.remove_prefix(comma + 1);
-    }
-}
-
 } // namespace
 
 int runBatch(const ProgramDescription& program, const BatchRequest& request) {
@@ -96,7 +73,6 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
     TableOptions options;
     options.form = request.shortestNumbers ? NumberForm::Shortest : NumberForm::Dialogue;
     options.cells.decimalComma = request.decimalComma;
-    options.cells.missingTexts = missingTexts(request.missingTexts);
     unsigned jobs = 1;
     if (request.jobs != nullptr) {
         char* end = nullptr;
@@ -106,8 +82,10 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
                                             ": '" + std::string(request.jobs) + "'");
         jobs = static_cast<unsigned>(count);
     }
-    if (request.missingTexts != nullptr && options.cells.missingTexts.empty())
-        return optionError(program, "--na takes the texts of missing values, separated by commas: '" +
+    if (request.missingTexts != nullptr &&
+        !addListedCodes(options.cells.missing, request.missingTexts, options.cells.decimalComma))
+        return optionError(program, "--na takes the codes of missing values, separated by semicolons (or commas "
+                                    "without --decimal-comma): '" +
                                         std::string(request.missingTexts) + "'");
 
     const char* file = request.file != nullptr && std::string_view(request.file) != "-" ? request.file : nullptr;

@@ -71,7 +71,7 @@ public:
                         ErrorKind(k, cell.verdict, cell.text)};
             return std::nullopt;
         }
-        summary_.numberCell(k, cell.text);
+        summary_.numberCell(k, cell.text, cell.value);
         return cell.value;
     }
 

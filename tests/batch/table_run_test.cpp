@@ -1,5 +1,6 @@
 // One table through each program in-process: the header checks, the passed-through
 // fields, every kind of error row, the result forms, and a sink that fails.
+#include "cell_rules.h"
 #include "dewpoint_program.h"
 #include "memory_streams.h"
 #include "table_run.h"
@@ -15,6 +16,7 @@ namespace {
 
 using testing::MemorySink;
 using testing::MemorySource;
+using testing::rulesWith;
 
 struct RunResult {
     TableOutcome outcome;
@@ -116,9 +118,8 @@ TEST(TableRun, AnUnclosedQuoteAndAnOverlongRowAreErrorRows) {
 TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
     const std::string semicolonHeader = "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error;reason\n";
     const std::string commaResults = "5,942238;,7408664;,2591336;31,66431;17,06659;9,047678;6,746962;4,722873;;";
-    const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = {.decimalComma = true, .missingTexts = {}}};
-    const TableOptions missing{.form = NumberForm::Dialogue,
-                               .cells = {.decimalComma = false, .missingTexts = {"-9999", "NA"}}};
+    const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = rulesWith(true)};
+    const TableOptions missing{.form = NumberForm::Dialogue, .cells = rulesWith(false, "-9999,NA")};
     struct Case {
         std::string name;
         TableOptions options;
@@ -164,13 +165,11 @@ TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
          "date,Qs,Ta,Td,vp,p\rd,20,25,15,150,1000\r\r\"e\n\",20,25,15,150,1000\r",
          "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,20,25,15,150,1000," + EXAMPLE_RESULTS +
              "\n\"e\n\",20,25,15,150,1000," + EXAMPLE_RESULTS + "\n"},
-        {"missing values: never computed, the first in the order asked", missing, 0,
+        {"missing values: never computed, the first in the order asked, a code matched by its value", missing, 0,
          "date,Qs,Ta,Td,vp,p\nd,20, -9999 ,15,150,NA\nd,20,25,15,150,-9999.0\nd,20,25,15,150,na\n",
          "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,20, -9999 ,15,150,NA" + NO_RESULTS +
-             ",Ta: missing (-9999),\nd,20,25,15,150,-9999.0,5.942238,-.4004227,1.400423,31.66431,17.06659,9.047678,10."
-             "29117,7.203817,,"
-             "\nd,20,25,15,150,na" +
-             NO_RESULTS + ",\"p: \"\"na\"\" is not a number\",\n"},
+             ",Ta: missing (-9999),\nd,20,25,15,150,-9999.0" + NO_RESULTS +
+             ",p: missing (-9999.0),\nd,20,25,15,150,na" + NO_RESULTS + ",\"p: \"\"na\"\" is not a number\",\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,8 +232,7 @@ TEST(TableRun, ControlBytesInTheErrorColumnAreShownAsEscapes) {
         {"a line feed inside quotes", "\"2\n5\"", "Ta: \"\"2\\x0a5\"\" is not a number"},
         {"a tab stays", "2\t5", "Ta: \"\"2\t5\"\" is not a number"},
     };
-    const TableOptions missing{.form = NumberForm::Dialogue,
-                               .cells = {.decimalComma = false, .missingTexts = {"\x1b"}}};
+    const TableOptions missing{.form = NumberForm::Dialogue, .cells = rulesWith(false, "\x1b")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RunResult result = runOn(DEW, "date,Qs,Ta,Td,vp,p\n" + c.cell + ",20," + c.cell + ",15,150,1000\n");
@@ -250,9 +248,8 @@ TEST(TableRun, ControlBytesInTheErrorColumnAreShownAsEscapes) {
 // exports needs to know: the error rows by kind and column with a hint, missing-value
 // codes computed as values, and values that look like a unit mistake.
 TEST(TableRun, TheSummaryOfARun) {
-    const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = {.decimalComma = true, .missingTexts = {}}};
-    const TableOptions missing{.form = NumberForm::Dialogue,
-                               .cells = {.decimalComma = false, .missingTexts = {"-9999"}}};
+    const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = rulesWith(true)};
+    const TableOptions missing{.form = NumberForm::Dialogue, .cells = rulesWith(false, "-9999")};
     const std::string day = "20,25,15,150,1000\n";
     struct Case {
         std::string name;
@@ -312,6 +309,34 @@ TEST(TableRun, TheSummaryOfARun) {
          "pet_dewpoint: 1 row read, 1 with results, 0 error rows\n"
          "pet_dewpoint: Qs above 45 MJ/(m2*d) on 1 row with results: W/m2 or kJ/(m2*d)? Qs is in MJ/(m2*d); 1 "
          "W/m2 is 0.0864 MJ/(m2*d)\n"},
+        {"codes by value, the less common codes too, in the decimal mark in use",
+         {},
+         "Qs,Ta,Td,vp,p\n20,25,15,150,-9999.0\n20,25,15,150,-7999\n-6999.00,25,15,150,1000\n",
+         "pet_dewpoint: 3 rows read, 3 with results, 0 error rows\n"
+         "pet_dewpoint: Qs is -6999 on 1 row, computed as a value: a missing-value code? try --na -6999\n"
+         "pet_dewpoint: p is -9999 on 1 row, computed as a value: a missing-value code? try --na -9999\n"
+         "pet_dewpoint: p is -7999 on 1 row, computed as a value: a missing-value code? try --na -7999\n"},
+        {"a code with a decimal comma", decimalComma, "Qs;Ta;Td;vp;p\n-999,90;25;15;150;1000\n",
+         "pet_dewpoint: 1 row read, 1 with results, 0 error rows\n"
+         "pet_dewpoint: Qs is -999,9 on 1 row, computed as a value: a missing-value code? try --na -999,9\n"},
+        {"temperatures in kelvin",
+         {},
+         "Qs,Ta,Td,vp,p\n20,298.15,288.15,150,1000\n20,298.15,15,150,1000\n",
+         "pet_dewpoint: 2 rows read, 2 with results, 0 error rows\n"
+         "pet_dewpoint: Ta 150 degC or above on 2 rows with results: K? temperatures are in degC; 0 degC is 273.15 "
+         "K\n"
+         "pet_dewpoint: Td 150 degC or above on 1 row with results: K? temperatures are in degC; 0 degC is 273.15 "
+         "K\n"},
+        {"negative insolation, wind run and pressure",
+         {},
+         "Qs,Ta,Td,vp,p\n-3,25,15,150,1000\n20,25,15,-150,1000\n20,25,15,150,-1000\n",
+         "pet_dewpoint: 3 rows read, 3 with results, 0 error rows\n"
+         "pet_dewpoint: Qs below 0 on 1 row with results: insolation is never negative: a missing-value code or a "
+         "slip of sign?\n"
+         "pet_dewpoint: vp below 0 on 1 row with results: a wind run is never negative: a missing-value code or a "
+         "slip of sign?\n"
+         "pet_dewpoint: p below 0 on 1 row with results: pressure is never negative: a missing-value code or a "
+         "slip of sign?\n"},
         {"control bytes of a cell shown as escapes",
          {},
          "Qs,Ta,Td,vp,p\n20,\x1b[31m,15,150,1000\n",
