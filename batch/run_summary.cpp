@@ -25,7 +25,8 @@ std::string rowCount(std::uint64_t count) { return std::to_string(count) + (coun
 } // namespace
 
 RunSummary::RunSummary(const ProgramDescription& program, char delimiter, const CellRules& rules)
-    : programName_(program.name), delimiter_(delimiter), decimalComma_(rules.decimalComma), suspects_(program, rules) {}
+    : programName_(program.name), delimiter_(delimiter), decimalComma_(rules.decimalComma),
+      suspects_(program, rules.decimalComma, "--na ") {}
 
 std::string RunSummary::hint(const ErrorKind& kind) const {
     if (kind.source != ErrorKind::Source::Cell)
