@@ -7,10 +7,18 @@
 #include "dewpoint_program.h"
 #include "extended.h"
 #include "fault_line.h"
+#include "fault_reason_text.h"
 #include "numbers.h"
+#include "observation_lookup.h"
+#include "plausibility.h"
 #include "program_day.h"
 #include "program_description.h"
+#include "statement.h"
 #include "wetbulb_program.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -67,35 +75,79 @@ constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 
 pet_outcome outcomeOf(pet_outcome_kind kind) { return {kind, 0, 0, -1}; }
 
+// The stored Single of a value, or nothing for one beyond the Single range (fault 6 at its
+// store). Inside an ArithmeticScope.
+std::optional<Single> storedSingle(Extended value) {
+    try {
+        return storeInput(value, 0);
+    } catch (const RuntimeFault&) {
+        return std::nullopt;
+    }
+}
+
+// The missing-value codes of a call as the Singles they are stored as (a code beyond the
+// Single range or NaN matches nothing).
+class MissingCodes {
+public:
+    explicit MissingCodes(const pet_options* options) {
+        if (options == nullptr)
+            return;
+        for (std::size_t i = 0; i < options->missing_count; ++i) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &options->missing_values[i], sizeof bits);
+            if ((bits & 0x7FFFFFFFFFFFFFFFu) > 0x7FF0000000000000u)
+                continue;
+            if (const std::optional<Single> stored = storedSingle(Extended::fromDoubleBits(bits)))
+                codes_.push_back(stored->toFloat());
+        }
+    }
+    bool empty() const { return codes_.empty(); }
+    // Whether the value stores as a code (a float compares -0 and +0 alike).
+    bool matches(Extended value) const {
+        const std::optional<Single> stored = storedSingle(value);
+        return stored && std::find(codes_.begin(), codes_.end(), stored->toFloat()) != codes_.end();
+    }
+
+private:
+    std::vector<float> codes_;
+};
+
 // The observations of one row, read from the caller's columns. A float is the stored
 // Single exactly; a double enters Extended exactly, so the store rounds it to Single once,
 // and a value beyond the Single range (or infinite) is fault 6 there, as when typed. A NaN
-// stops the day: the observation is missing.
+// or a missing-value code stops the day: the observation is missing.
 class RowOfColumns {
 public:
-    RowOfColumns(const pet_column* columns, std::size_t row) : columns_(columns), row_(row) {}
+    RowOfColumns(const pet_column* columns, std::size_t row, const MissingCodes& missing)
+        : columns_(columns), row_(row), missing_(missing) {}
 
     // By the bits, so that no SSE conversion (with a host's flags) comes between.
     std::optional<Extended> read(int observation) const {
         const pet_column& column = columns_[observation];
         const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row_) * column.stride;
+        Extended value;
         if (column.type == PET_FLOAT32) {
             std::uint32_t bits;
             std::memcpy(&bits, at, sizeof bits);
             if ((bits & 0x7FFFFFFFu) > 0x7F800000u)
                 return std::nullopt;
-            return Extended(Single::fromBits(bits));
+            value = Extended(Single::fromBits(bits));
+        } else {
+            std::uint64_t bits;
+            std::memcpy(&bits, at, sizeof bits);
+            if ((bits & 0x7FFFFFFFFFFFFFFFu) > 0x7FF0000000000000u)
+                return std::nullopt;
+            value = Extended::fromDoubleBits(bits);
         }
-        std::uint64_t bits;
-        std::memcpy(&bits, at, sizeof bits);
-        if ((bits & 0x7FFFFFFFFFFFFFFFu) > 0x7FF0000000000000u)
+        if (!missing_.empty() && missing_.matches(value))
             return std::nullopt;
-        return Extended::fromDoubleBits(bits);
+        return value;
     }
 
 private:
     const pet_column* columns_;
     std::size_t row_;
+    const MissingCodes& missing_;
 };
 
 pet_outcome outcomeOf(const DayOutcome& day) {
@@ -112,12 +164,12 @@ pet_outcome outcomeOf(const DayOutcome& day) {
     return outcomeOf(PET_OK);
 }
 
-void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end,
-                 const pet_column* observations, const pet_result_column* results, pet_outcome* outcomes) noexcept {
+void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end, const pet_column* observations,
+                 const pet_result_column* results, pet_outcome* outcomes, const MissingCodes& missing) noexcept {
     const ArithmeticScope arithmetic;
     const std::size_t resultCount = program.resultLines.size();
     for (std::size_t row = first; row < end; ++row) {
-        const RowOfColumns source(observations, row);
+        const RowOfColumns source(observations, row, missing);
         const DayOutcome day = runDay(program, source);
         const pet_outcome outcome = outcomeOf(day);
         if (results != nullptr) {
@@ -125,7 +177,8 @@ void computeRows(const ProgramDescription& program, std::size_t first, std::size
                 if (results[i].data == nullptr)
                     continue;
                 const float value = outcome.kind == PET_OK ? day.results[i].toFloat() : NOT_A_NUMBER;
-                char* at = reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
+                char* at =
+                    reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
                 std::memcpy(at, &value, sizeof value);
             }
         }
@@ -137,14 +190,24 @@ void computeRows(const ProgramDescription& program, std::size_t first, std::size
 // Fewer rows than this for a thread are not worth its start.
 constexpr std::size_t LEAST_ROWS_A_THREAD = 16384;
 
+// The processors the process may run on: its CPU affinity where the system keeps one
+// (taskset, a container's cpuset), else every processor.
+std::size_t processorCount() {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&allowed));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // The processor count is asked only when it can matter: it is a system call of several
 // microseconds, more than the arithmetic of a small call.
 std::size_t threadCount(int asked, std::size_t rows) {
     const std::size_t most = std::max<std::size_t>(1, rows / LEAST_ROWS_A_THREAD);
     if (most == 1)
         return 1;
-    const std::size_t count =
-        asked > 0 ? static_cast<std::size_t>(asked) : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t count = asked > 0 ? static_cast<std::size_t>(asked) : processorCount();
     return std::min(count, most);
 }
 
@@ -159,15 +222,8 @@ int copyText(std::string_view text, char* out, std::size_t size) {
 
 const char* staticText(std::string_view text) { return text.data(); }
 
-} // namespace
-
-extern "C" {
-
-int pet_compute(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
-                const pet_result_column* results, pet_outcome* outcomes, int threads) {
-    const ProgramDescription* described = description(program);
-    if (described == nullptr)
-        return PET_ERROR_PROGRAM;
+// The columns and options of a call: PET_SUCCESS, or the error of the first that is wrong.
+int checkedColumns(std::size_t rows, const pet_column* observations, const pet_options* options) {
     if (observations == nullptr)
         return PET_ERROR_ARGUMENT;
     for (int k = 0; k < PET_OBSERVATIONS; ++k) {
@@ -176,6 +232,61 @@ int pet_compute(pet_program program, size_t rows, const pet_column observations[
         if (observations[k].type != PET_FLOAT32 && observations[k].type != PET_FLOAT64)
             return PET_ERROR_TYPE;
     }
+    if (options != nullptr && options->missing_count > 0 && options->missing_values == nullptr)
+        return PET_ERROR_ARGUMENT;
+    return PET_SUCCESS;
+}
+
+// The suspect values of the rows: each value stored (not missing) for the usual codes, the
+// five of each row with results for the slips of unit.
+std::string hintLines(const ProgramDescription& program, std::size_t rows, const pet_column* observations,
+                      const pet_outcome* outcomes, const pet_options* options, std::string_view naAdvice) {
+    const ArithmeticScope arithmetic;
+    const MissingCodes missing(options);
+    SuspectValues suspects(program, false, naAdvice);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const RowOfColumns source(observations, row, missing);
+        std::array<Single, PET_OBSERVATIONS> stored{};
+        for (int k = 0; k < PET_OBSERVATIONS; ++k) {
+            const std::optional<Extended> value = source.read(k);
+            const std::optional<Single> single = value ? storedSingle(*value) : std::nullopt;
+            if (single) {
+                suspects.storedValue(k, *single);
+                stored[static_cast<std::size_t>(k)] = *single;
+            }
+        }
+        if (outcomes[row].kind == PET_OK)
+            suspects.resultRow({stored[0], stored[1], stored[2], stored[3], stored[4]});
+    }
+    return suspects.hints();
+}
+
+} // namespace
+
+extern "C" {
+
+int pet_compute(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
+                const pet_result_column* results, pet_outcome* outcomes, int threads) {
+    const pet_options options = {threads, nullptr, 0};
+    return pet_compute_with(program, rows, observations, results, outcomes, &options);
+}
+
+int pet_compute_with(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
+                     const pet_result_column* results, pet_outcome* outcomes, const pet_options* options) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr)
+        return PET_ERROR_PROGRAM;
+    if (const int error = checkedColumns(rows, observations, options); error != PET_SUCCESS)
+        return error;
+    const int threads = options != nullptr ? options->threads : 0;
+    std::optional<MissingCodes> missingCodes;
+    try {
+        const ArithmeticScope arithmetic; // the codes are stored as typed values are
+        missingCodes.emplace(options);
+    } catch (...) {
+        return PET_ERROR_RESOURCES;
+    }
+    const MissingCodes& missing = *missingCodes;
     // The calling thread takes the last share itself, and the share of any worker that
     // cannot be started: a call never fails for want of threads, and every started worker
     // is joined before the call returns.
@@ -188,13 +299,13 @@ int pet_compute(pet_program program, size_t rows, const pet_column observations[
         for (; workers.size() + 1 < count; first += share)
             // A lambda, whose type has no linkage: no instance of std::thread's templates leaves
             // the shared library as a symbol.
-            workers.emplace_back([described, first, share, observations, results, outcomes] {
-                computeRows(*described, first, first + share, observations, results, outcomes);
+            workers.emplace_back([described, first, share, observations, results, outcomes, &missing] {
+                computeRows(*described, first, first + share, observations, results, outcomes, missing);
             });
     } catch (...) {
         // No more threads: the rest on this one.
     }
-    computeRows(*described, first, rows, observations, results, outcomes);
+    computeRows(*described, first, rows, observations, results, outcomes, missing);
     for (std::thread& worker : workers)
         worker.join();
     return PET_SUCCESS;
@@ -226,8 +337,12 @@ const char* resultWord(pet_program program, int result, std::string_view ResultL
 }
 } // namespace
 
-const char* pet_result_name(pet_program program, int result) { return resultWord(program, result, &ResultLine::column); }
-const char* pet_result_label(pet_program program, int result) { return resultWord(program, result, &ResultLine::label); }
+const char* pet_result_name(pet_program program, int result) {
+    return resultWord(program, result, &ResultLine::column);
+}
+const char* pet_result_label(pet_program program, int result) {
+    return resultWord(program, result, &ResultLine::label);
+}
 const char* pet_result_unit(pet_program program, int result) { return resultWord(program, result, &ResultLine::unit); }
 const char* pet_result_long_name(pet_program program, int result) {
     return resultWord(program, result, &ResultLine::longName);
@@ -283,6 +398,60 @@ int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text
     }
 }
 
+int pet_outcome_reason(pet_program program, const pet_outcome* outcome, char* text, size_t size) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr)
+        return PET_ERROR_PROGRAM;
+    if (outcome == nullptr)
+        return PET_ERROR_ARGUMENT;
+    try {
+        switch (outcome->kind) {
+        case PET_FAULT:
+            return copyText(
+                faultReasonText(*described, RuntimeFault{static_cast<FaultCode>(outcome->code), outcome->location}),
+                text, size);
+        case PET_OK:
+        case PET_OUT_OF_RANGE:
+        case PET_MISSING:
+            return copyText({}, text, size);
+        default:
+            return PET_ERROR_ARGUMENT;
+        }
+    } catch (...) {
+        return PET_ERROR_RESOURCES;
+    }
+}
+
+int pet_hints(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
+              const pet_outcome* outcomes, const pet_options* options, const char* na_advice, char* text, size_t size) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr)
+        return PET_ERROR_PROGRAM;
+    if (const int error = checkedColumns(rows, observations, options); error != PET_SUCCESS)
+        return error;
+    if ((outcomes == nullptr && rows > 0) || (text == nullptr && size > 0))
+        return PET_ERROR_ARGUMENT;
+    try {
+        const std::string lines =
+            hintLines(*described, rows, observations, outcomes, options, na_advice != nullptr ? na_advice : "--na ");
+        if (text == nullptr)
+            return static_cast<int>(lines.size());
+        return copyText(lines, text, size);
+    } catch (...) {
+        return PET_ERROR_RESOURCES;
+    }
+}
+
+int pet_observation_index(pet_program program, const char* name) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr)
+        return PET_ERROR_PROGRAM;
+    if (name == nullptr)
+        return PET_ERROR_ARGUMENT;
+    const int index = observationIndex(*described, name);
+    return index >= 0 ? index : PET_ERROR_NOT_FOUND;
+}
+
 int pet_number_text(float value, pet_text_form form, char* text, size_t size) {
     if (form != PET_TEXT_DIALOGUE && form != PET_TEXT_TABLE && form != PET_TEXT_SHORTEST)
         return PET_ERROR_ARGUMENT;
@@ -327,6 +496,8 @@ const char* pet_error_text(int error) {
         return "memory was short";
     case PET_ERROR_BUFFER:
         return "the text buffer is too small";
+    case PET_ERROR_NOT_FOUND:
+        return "the name names no observation of the program";
     default:
         return "unknown error";
     }
