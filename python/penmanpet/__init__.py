@@ -23,6 +23,7 @@ Dask). Large inputs are split over all processors with the GIL released (``threa
 from __future__ import annotations
 
 import sys
+import warnings
 from typing import TYPE_CHECKING, Any, overload
 
 import numpy as np
@@ -34,8 +35,8 @@ except ImportError as error:  # the source folder, not an install or a build's s
     raise ImportError(f"penmanpet: its compiled module _native is missing beside {__file__} ({error}); "
                       "install the package (pip install --no-build-isolation ./python) or put a build's "
                       "staged package first on the path (PYTHONPATH=BUILD/python)") from error
-from ._observations import thread_count
-from ._programs import DEWPOINT, WETBULB, Outcome, Program, Quantity
+from ._observations import missing_codes, thread_count
+from ._programs import DEWPOINT, WETBULB, Outcome, Program, Quantity, StationDataWarning
 from ._result import Result, compute
 
 if TYPE_CHECKING:
@@ -45,7 +46,7 @@ if TYPE_CHECKING:
 __version__ = _native.version()
 
 __all__ = ["dewpoint", "wetbulb", "number_text", "Result", "Outcome", "Program", "Quantity", "DEWPOINT",
-           "WETBULB", "__version__"]
+           "WETBULB", "StationDataWarning", "__version__"]
 
 
 def _is_instance(value: Any, module: str, name: str) -> bool:
@@ -54,9 +55,16 @@ def _is_instance(value: Any, module: str, name: str) -> bool:
     return loaded is not None and isinstance(value, getattr(loaded, name))
 
 
-def _run(program: Program, first: Any, rest: tuple[Any, ...], threads: Any) -> Any:
+def _warn(hints: str) -> None:
+    """The hints of a call, one warning; the warning points at the caller of dewpoint/wetbulb."""
+    if hints:
+        warnings.warn(hints.rstrip("\n"), StationDataWarning, stacklevel=4)
+
+
+def _run(program: Program, first: Any, rest: tuple[Any, ...], threads: Any, na: Any) -> Any:
     count = None if threads is None else thread_count(threads, program.caller)
     everywhere = 0 if count is None else count  # the default outside Dask: every processor
+    codes = missing_codes(na, program.caller)
     given = sum(value is not None for value in rest)
     if _is_instance(first, "pandas", "DataFrame") or _is_instance(first, "xarray", "Dataset"):
         if given:
@@ -65,8 +73,12 @@ def _run(program: Program, first: Any, rest: tuple[Any, ...], threads: Any) -> A
         from . import _dataset, _frame
 
         if _is_instance(first, "pandas", "DataFrame"):
-            return _frame.compute_frame(program, first, everywhere)
-        return _dataset.compute_dataset(program, first, None, count)
+            frame, hints = _frame.compute_frame(program, first, everywhere, codes)
+            _warn(hints)
+            return frame
+        dataset, hints = _dataset.compute_dataset(program, first, None, count, codes)
+        _warn(hints)
+        return dataset
     values = (first,) + rest
     if given != 4:
         missing = [name for name, value in zip(program.observation_names, values) if value is None]
@@ -75,24 +87,33 @@ def _run(program: Program, first: Any, rest: tuple[Any, ...], threads: Any) -> A
     if any(_is_instance(value, "xarray", "DataArray") for value in values):
         from . import _dataset
 
-        return _dataset.compute_dataset(program, None, values, count)
-    return compute(program, values, everywhere)
+        dataset, hints = _dataset.compute_dataset(program, None, values, count, codes)
+        _warn(hints)
+        return dataset
+    result = compute(program, values, everywhere, codes)
+    _warn(result.hints)
+    series = [value for value in values if _is_instance(value, "pandas", "Series")]
+    if series:
+        from . import _frame
+
+        return _frame.series_frame(program, series[0].index, result)
+    return result
 
 
 @overload
-def dewpoint(Qs: pandas.DataFrame, *, threads: int | None = None) -> pandas.DataFrame: ...
+def dewpoint(Qs: pandas.DataFrame, *, threads: int | None = None, na: Any = None) -> pandas.DataFrame: ...
 @overload
-def dewpoint(Qs: xarray.Dataset, *, threads: int | None = None) -> xarray.Dataset: ...
+def dewpoint(Qs: xarray.Dataset, *, threads: int | None = None, na: Any = None) -> xarray.Dataset: ...
 @overload
 def dewpoint(Qs: xarray.DataArray, Ta: Any, Td: Any, vp: Any, p: Any, *,
-             threads: int | None = None) -> xarray.Dataset: ...
+             threads: int | None = None, na: Any = None) -> xarray.Dataset: ...
 @overload
 def dewpoint(Qs: ArrayLike, Ta: ArrayLike, Td: ArrayLike, vp: ArrayLike, p: ArrayLike, *,
-             threads: int | None = None) -> Result: ...
+             threads: int | None = None, na: Any = None) -> Result: ...
 
 
 def dewpoint(Qs: Any, Ta: Any = None, Td: Any = None, vp: Any = None, p: Any = None, *,
-             threads: int | None = None) -> Any:
+             threads: int | None = None, na: Any = None) -> Any:
     """The days of pet_dewpoint: humidity observed as the dew point Td.
 
     dewpoint(Qs, Ta, Td, vp, p) -> Result
@@ -127,23 +148,23 @@ def dewpoint(Qs: Any, Ta: Any = None, Td: Any = None, vp: Any = None, p: Any = N
     >>> number_text(r.PET)
     ' 4.722873 '
     """
-    return _run(DEWPOINT, Qs, (Ta, Td, vp, p), threads)
+    return _run(DEWPOINT, Qs, (Ta, Td, vp, p), threads, na)
 
 
 @overload
-def wetbulb(Qs: pandas.DataFrame, *, threads: int | None = None) -> pandas.DataFrame: ...
+def wetbulb(Qs: pandas.DataFrame, *, threads: int | None = None, na: Any = None) -> pandas.DataFrame: ...
 @overload
-def wetbulb(Qs: xarray.Dataset, *, threads: int | None = None) -> xarray.Dataset: ...
+def wetbulb(Qs: xarray.Dataset, *, threads: int | None = None, na: Any = None) -> xarray.Dataset: ...
 @overload
 def wetbulb(Qs: xarray.DataArray, Ta: Any, Tw: Any, vp: Any, p: Any, *,
-            threads: int | None = None) -> xarray.Dataset: ...
+            threads: int | None = None, na: Any = None) -> xarray.Dataset: ...
 @overload
 def wetbulb(Qs: ArrayLike, Ta: ArrayLike, Tw: ArrayLike, vp: ArrayLike, p: ArrayLike, *,
-            threads: int | None = None) -> Result: ...
+            threads: int | None = None, na: Any = None) -> Result: ...
 
 
 def wetbulb(Qs: Any, Ta: Any = None, Tw: Any = None, vp: Any = None, p: Any = None, *,
-            threads: int | None = None) -> Any:
+            threads: int | None = None, na: Any = None) -> Any:
     """The days of pet_wetbulb: humidity observed as the wet-bulb temperature Tw.
 
     The same forms and arguments as `dewpoint`, with Tw for Td. The results: Qn, delta_ratio,
@@ -155,7 +176,7 @@ def wetbulb(Qs: Any, Ta: Any = None, Tw: Any = None, vp: Any = None, p: Any = No
     >>> number_text(r.PET)
     ' .78124 '
     """
-    return _run(WETBULB, Qs, (Ta, Tw, vp, p), threads)
+    return _run(WETBULB, Qs, (Ta, Tw, vp, p), threads, na)
 
 
 _TEXT_FORMS = {"dialogue": _native.TEXT_DIALOGUE, "table": _native.TEXT_TABLE, "shortest": _native.TEXT_SHORTEST}
