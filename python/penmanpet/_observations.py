@@ -72,8 +72,9 @@ def _integer_numbers(array: np.ndarray) -> np.ndarray:
     numbers = array.astype(np.float64)
     large = np.abs(numbers) > 2.0 ** _EXACT_BITS
     if large.any():
-        for index in zip(*np.nonzero(large)):
-            numbers[index] = nearest_single(int(array[index]))
+        flat, integers = numbers.reshape(-1), array.reshape(-1)
+        for i in np.flatnonzero(large):
+            flat[i] = nearest_single(int(integers[i]))
     return numbers
 
 
