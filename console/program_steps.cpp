@@ -46,8 +46,8 @@ void printUsage(const ProgramDescription& program, std::FILE* stream) {
                  "  --help           print this text and exit\n"
                  "  --version        print the version and exit\n",
                  program.name, program.name, program.summary, humidityLength, program.humidityColumn.data());
-    std::fprintf(stream, "The manual tells the whole dialogue and the table: %s%s%s\n", MANUAL_BEFORE_NAME, program.name,
-                 MANUAL_AFTER_NAME);
+    std::fprintf(stream, "The manual tells the whole dialogue and the table: %s%s%s\n", MANUAL_BEFORE_NAME,
+                 program.name, MANUAL_AFTER_NAME);
 }
 
 int usageError(const ProgramDescription& program, const char* argument, const char* problem = "unexpected argument") {
@@ -159,14 +159,25 @@ int runProgram(const ProgramDescription& program, BatchMode batchMode, int argc,
         }
     } catch (const ProgramEnd& end) {
         return end.status;
+    } catch (const WideTextInput& input) {
+        std::fflush(stdout);
+        std::fprintf(stderr,
+                     "\n%s: the answers on standard input are %s text (as Windows PowerShell 5.1's > and "
+                     "Notepad's \"Unicode\" write them), not ASCII or UTF-8; nothing was computed. Write them "
+                     "as UTF-8 or ASCII (PowerShell: Out-File -Encoding ascii), or convert them with iconv -f %s "
+                     "-t UTF-8\n",
+                     program.name, input.encoding, input.encoding);
+        return 1;
     }
     return 0; // runDialogue always ends through endProgram
 }
 
 std::optional<Extended> PromptedObservations::read(int observation) {
-    static constexpr std::array<std::string_view, DAY_OBSERVATIONS> PROMPTS = {
-        "Enter insolation, Qs (MJ/(m2*d): ", "Enter air temperature, Ta (C): ", {},
-        "Enter wind at 150 cm, vp (km/d): ", "Enter barometric pressure, p (mb): "};
+    static constexpr std::array<std::string_view, DAY_OBSERVATIONS> PROMPTS = {"Enter insolation, Qs (MJ/(m2*d): ",
+                                                                               "Enter air temperature, Ta (C): ",
+                                                                               {},
+                                                                               "Enter wind at 150 cm, vp (km/d): ",
+                                                                               "Enter barometric pressure, p (mb): "};
     beginInput(observation == 2 ? humidityPrompt_ : PROMPTS[static_cast<std::size_t>(observation)],
                INPUT_NO_QUESTION_MARK);
     return readNumberField();
