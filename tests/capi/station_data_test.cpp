@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -137,6 +138,62 @@ TEST(Reasons, TheReasonOfEachOutcome) {
     char room[4];
     EXPECT_EQ(pet_outcome_reason(PET_DEWPOINT, &fault, room, sizeof room), PET_ERROR_BUFFER);
     EXPECT_EQ(std::string(room), "Ta ");
+}
+
+// Every fault that a grid of observations meets has a reason whose words hold for the
+// observations of its day: a reason names what the chain met, not a guess. The grid holds
+// saturated air (the humidity equal to Ta, from -17.0 to 45.0 by 0.1) and values from the
+// plausible to beyond the Single range.
+TEST(Reasons, EachFaultsReasonHoldsForItsObservations) {
+    using Condition = bool (*)(const Day&);
+    struct Rule {
+        const char* reason;
+        Condition holds;
+    };
+    static const std::vector<Rule> rules = {
+        {"Ta below -17.8 C", [](const Day& d) { return d[PET_TA] < -17.8; }},
+        {"Td equal to Ta or above it (or far below it): e above es_Ta",
+         [](const Day& d) { return d[PET_HUMIDITY] >= d[PET_TA] || d[PET_HUMIDITY] < -223.5 - 0.8 * d[PET_TA]; }},
+        {"Tw above Ta (or p far from a station's): e above es_Ta",
+         [](const Day& d) { return d[PET_HUMIDITY] > d[PET_TA] || d[PET_P] < 300 || d[PET_P] > 1100; }},
+        {"Qs or Ta far too large: Qn beyond the single range",
+         [](const Day& d) { return std::fabs(d[PET_QS]) > 1e15 || std::fabs(d[PET_TA]) > 1e15; }},
+        {"Ta far too large: es_Ta beyond the single range", [](const Day& d) { return std::fabs(d[PET_TA]) > 1e4; }},
+        {"Td far too large: e beyond the single range", [](const Day& d) { return std::fabs(d[PET_HUMIDITY]) > 1e4; }},
+        {"Tw far too large: es_Tw beyond the single range",
+         [](const Day& d) { return std::fabs(d[PET_HUMIDITY]) > 1e4; }},
+        {"vp far too large: Ea beyond the single range", [](const Day& d) { return std::fabs(d[PET_VP]) > 1e15; }},
+        {"p is 0", [](const Day& d) { return d[PET_P] == 0; }},
+    };
+    std::vector<Day> days;
+    for (const double qs : {0.0, 20.0, 3e38})
+        for (const double ta : {-40.0, -17.9, -17.8, -10.0, 0.0, 20.0, 24.0, 35.0, 45.0, 60.0, 150.0, 1e7})
+            for (const double below : {-300.0, -250.0, -30.0, -1.0, 0.0, 1.0, 10.0})
+                for (const double vp : {0.0, 150.0, 1e38})
+                    for (const double p : {0.0, 1e-30, 50.0, 101.3, 1000.0, 1e30, -1000.0})
+                        days.push_back({qs, ta, ta + below, vp, p});
+    for (int tenth = -170; tenth <= 450; ++tenth)
+        days.push_back({20, tenth / 10.0, tenth / 10.0, 150, 1000});
+    for (const double ta : {-17.8, 0.0, 30.0})
+        days.push_back({20, ta, 1e10, 150, 1000});
+    for (const pet_program program : {PET_DEWPOINT, PET_WETBULB}) {
+        const std::vector<pet_outcome> outcomes = outcomesOf(program, days);
+        int faults = 0;
+        for (std::size_t row = 0; row < days.size(); ++row) {
+            if (outcomes[row].kind != PET_FAULT || outcomes[row].location <= PET_OBSERVATIONS)
+                continue; // the stores' reasons name their column
+            ++faults;
+            const std::string reason = textOf(pet_outcome_reason, program, outcomes[row]);
+            const auto rule =
+                std::find_if(rules.begin(), rules.end(), [&](const Rule& r) { return reason == r.reason; });
+            const Day& d = days[row];
+            const std::string day = std::to_string(d[0]) + ", " + std::to_string(d[1]) + ", " + std::to_string(d[2]) +
+                                    ", " + std::to_string(d[3]) + ", " + std::to_string(d[4]);
+            ASSERT_NE(rule, rules.end()) << "a reason no rule checks: " << reason << " (" << day << ")";
+            EXPECT_TRUE(rule->holds(d)) << pet_program_name(program) << " " << day << ": " << reason;
+        }
+        EXPECT_GT(faults, 1000) << "the grid reaches the faults of the chain";
+    }
 }
 
 // The header's rule: blanks and tabs around a name and its case do not matter; the other
