@@ -30,7 +30,10 @@ bool namesColumn(std::string_view label, std::string_view name) {
 }
 
 std::array<std::string_view, DAY_OBSERVATIONS> observationNames(const ProgramDescription& program) {
-    return {"Qs", "Ta", program.humidityColumn, "vp", "p"};
+    std::array<std::string_view, DAY_OBSERVATIONS> names;
+    for (std::size_t k = 0; k < names.size(); ++k)
+        names[k] = program.observations[k].column;
+    return names;
 }
 
 int observationIndex(const ProgramDescription& program, std::string_view label) {
