@@ -115,8 +115,11 @@ HeaderColumns findColumns(const ProgramDescription& program, const Record* heade
         columns.problem = "the input holds no header line; " + expectedColumns(program);
     else if (header->tooLong)
         columns.problem = "the header line is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes";
-    else if (header->unterminatedQuote) // it has taken in every row behind it
-        columns.problem = "a quoted field of the header is not closed before the end of the input";
+    else if (header->openQuote != Record::OpenQuote::None)
+        columns.problem = "a quoted field of the header is not closed" +
+                          std::string(header->openQuote == Record::OpenQuote::AtEndOfInput
+                                          ? " before the end of the input"
+                                          : " within " + std::to_string(MOST_RECORD_BYTES) + " bytes");
     else
         columns = namedColumns(program, *header);
     return columns;

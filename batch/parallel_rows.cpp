@@ -28,7 +28,10 @@ struct CopiedRecord {
     std::size_t fieldCount = 0;
     bool plain = false;
     bool tooLong = false;
-    bool unterminatedQuote = false;
+    std::uint64_t line = 0;
+    Record::OpenQuote openQuote = Record::OpenQuote::None;
+    std::uint64_t openQuoteLine = 0;
+    std::uint64_t openQuoteLines = 0;
 };
 
 struct Block {
@@ -60,7 +63,10 @@ bool readBlock(TableReader& reader, Block& block) {
         copy.fieldCount = record.fieldCount;
         copy.plain = record.plain;
         copy.tooLong = record.tooLong;
-        copy.unterminatedQuote = record.unterminatedQuote;
+        copy.line = record.line;
+        copy.openQuote = record.openQuote;
+        copy.openQuoteLine = record.openQuoteLine;
+        copy.openQuoteLines = record.openQuoteLines;
     }
     return block.rows > 0;
 }
@@ -83,7 +89,10 @@ void computeBlock(const ProgramDescription& program, const RowLayout& layout, co
         record.fieldCount = copy.fieldCount;
         record.plain = copy.plain;
         record.tooLong = copy.tooLong;
-        record.unterminatedQuote = copy.unterminatedQuote;
+        record.line = copy.line;
+        record.openQuote = copy.openQuote;
+        record.openQuoteLine = copy.openQuoteLine;
+        record.openQuoteLines = copy.openQuoteLines;
         writeRow(program, record, layout.columns, layout.headerFields, options, writer, *block.summary);
     }
     writer.flush();

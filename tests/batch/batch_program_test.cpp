@@ -104,7 +104,7 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
         {{"--round-trip", table}, "", 2, name + ": unexpected argument '--round-trip'\n"},
         {{"--csv", "--delimiter", "ab", table}, "", 2, name + ": --delimiter takes one character (or tab)"},
         {{"--csv", "--delimiter", "\"", table}, "", 2, name + ": --delimiter takes one character (or tab)"},
-        {{"--csv", "--na", " , ", table}, "", 2, name + ": --na takes the texts of missing values"},
+        {{"--csv", "--na", " , ", table}, "", 2, name + ": --na takes the codes of missing values"},
         {{"--csv", "--decimal-comma", table}, "", 2, name + ": --decimal-comma needs a table delimited by"},
     };
     for (const Case& c : cases) {
@@ -176,7 +176,21 @@ TEST_P(BatchProgram, RowsRunInPartsGiveTheSameTable) {
             input += lines[i];
         const BatchRun result = run({"--csv"}, input);
         ASSERT_EQ(result.exitStatus, 0);
-        joined += part == 0 ? result.out : result.out.substr(result.out.find('\n') + 1);
+        // An error row names its line in the part: moved to its line in the whole.
+        std::istringstream out(result.out);
+        std::string row;
+        std::getline(out, row);
+        if (part == 0)
+            joined += row + "\n";
+        while (std::getline(out, row)) {
+            const std::size_t line = row.rfind(",line ");
+            if (line != std::string::npos) {
+                std::size_t digits = 0;
+                const unsigned long number = std::stoul(row.substr(line + 6), &digits);
+                row.replace(line + 6, digits, std::to_string(number + cuts[part]));
+            }
+            joined += row + "\n";
+        }
     }
     EXPECT_TRUE(joined == whole.out) << "the parts differ from the whole";
 }
@@ -202,9 +216,9 @@ TEST_P(BatchProgram, RowsOnManyCoresGiveTheSameBytes) {
     // A full disk on many threads: a message and status 1.
     const ScratchFolder folder;
     const std::string file = writeFile(folder, "days.csv", sameDays(100000));
-    const testing::PipedResult full = testing::runPiped(
-        {"/bin/sh", "-c", "exec \"$0\" --csv --jobs 4 \"$1\" >/dev/full", program().path, file}, "",
-        std::chrono::seconds{30}, testing::StandardError::Apart);
+    const testing::PipedResult full =
+        testing::runPiped({"/bin/sh", "-c", "exec \"$0\" --csv --jobs 4 \"$1\" >/dev/full", program().path, file}, "",
+                          std::chrono::seconds{30}, testing::StandardError::Apart);
     EXPECT_EQ(exitStatusOf(full.status), 1);
     EXPECT_EQ(full.error, program().name + ": cannot write the standard output: No space left on device\n");
 }
