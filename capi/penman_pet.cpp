@@ -8,6 +8,7 @@
 #include "extended.h"
 #include "fault_line.h"
 #include "numbers.h"
+#include "possible_faults.h"
 #include "program_day.h"
 #include "program_description.h"
 #include "wetbulb_program.h"
@@ -112,8 +113,8 @@ pet_outcome outcomeOf(const DayOutcome& day) {
     return outcomeOf(PET_OK);
 }
 
-void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end,
-                 const pet_column* observations, const pet_result_column* results, pet_outcome* outcomes) noexcept {
+void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end, const pet_column* observations,
+                 const pet_result_column* results, pet_outcome* outcomes) noexcept {
     const ArithmeticScope arithmetic;
     const std::size_t resultCount = program.resultLines.size();
     for (std::size_t row = first; row < end; ++row) {
@@ -125,7 +126,8 @@ void computeRows(const ProgramDescription& program, std::size_t first, std::size
                 if (results[i].data == nullptr)
                     continue;
                 const float value = outcome.kind == PET_OK ? day.results[i].toFloat() : NOT_A_NUMBER;
-                char* at = reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
+                char* at =
+                    reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
                 std::memcpy(at, &value, sizeof value);
             }
         }
@@ -170,12 +172,20 @@ int pet_compute(pet_program program, size_t rows, const pet_column observations[
         return PET_ERROR_PROGRAM;
     if (observations == nullptr)
         return PET_ERROR_ARGUMENT;
+    if (threads < 0)
+        return PET_ERROR_ARGUMENT;
     for (int k = 0; k < PET_OBSERVATIONS; ++k) {
         if (observations[k].data == nullptr && rows > 0)
             return PET_ERROR_ARGUMENT;
         if (observations[k].type != PET_FLOAT32 && observations[k].type != PET_FLOAT64)
             return PET_ERROR_TYPE;
     }
+    // A result column of stride 0 holds the last row's values: its rows are written in
+    // order, on the calling thread alone.
+    if (results != nullptr)
+        for (std::size_t i = 0; i < described->resultLines.size(); ++i)
+            if (results[i].data != nullptr && results[i].stride == 0)
+                threads = 1;
     // The calling thread takes the last share itself, and the share of any worker that
     // cannot be started: a call never fails for want of threads, and every started worker
     // is joined before the call returns.
@@ -226,8 +236,12 @@ const char* resultWord(pet_program program, int result, std::string_view ResultL
 }
 } // namespace
 
-const char* pet_result_name(pet_program program, int result) { return resultWord(program, result, &ResultLine::column); }
-const char* pet_result_label(pet_program program, int result) { return resultWord(program, result, &ResultLine::label); }
+const char* pet_result_name(pet_program program, int result) {
+    return resultWord(program, result, &ResultLine::column);
+}
+const char* pet_result_label(pet_program program, int result) {
+    return resultWord(program, result, &ResultLine::label);
+}
 const char* pet_result_unit(pet_program program, int result) { return resultWord(program, result, &ResultLine::unit); }
 const char* pet_result_long_name(pet_program program, int result) {
     return resultWord(program, result, &ResultLine::longName);
@@ -264,10 +278,19 @@ int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text
         switch (outcome->kind) {
         case PET_OK:
             return copyText({}, text, size);
-        case PET_FAULT:
-            return copyText(faultLineText(RuntimeFault{static_cast<FaultCode>(outcome->code), outcome->location}), text,
-                            size);
+        case PET_FAULT: {
+            // Only a fault the program can meet: the code is checked as an int before it
+            // is taken as a FaultCode.
+            const bool knownCode = outcome->code == FAULT_ILLEGAL_FUNCTION_CALL || outcome->code == FAULT_OVERFLOW ||
+                                   outcome->code == FAULT_DIVISION_BY_ZERO;
+            const RuntimeFault fault{static_cast<FaultCode>(knownCode ? outcome->code : 0), outcome->location};
+            if (!knownCode || !canFault(*described, fault))
+                return PET_ERROR_ARGUMENT;
+            return copyText(faultLineText(fault), text, size);
+        }
         case PET_OUT_OF_RANGE:
+            if (described->rangeMessage.empty()) // a program without a range check
+                return PET_ERROR_ARGUMENT;
             return copyText(described->rangeMessage, text, size);
         case PET_MISSING: {
             const char* name = pet_observation_name(program, outcome->observation);
