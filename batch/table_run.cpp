@@ -209,7 +209,7 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
         outcome.message = *problem;
         return outcome;
     }
-    const HeaderColumns columns = findColumns(program, hasHeader ? &header : nullptr);
+    const HeaderColumns columns = findColumns(program, hasHeader ? &header : nullptr, writer.delimiter());
     if (!columns.problem.empty()) {
         outcome.end = TableOutcome::End::HeaderError;
         outcome.message = columns.problem;

@@ -406,17 +406,49 @@ TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
     };
     const std::string expected = "the columns expected are Qs, Ta, Td, vp and p, named in any order and any case";
     const std::vector<Case> cases = {
-        {"Qs,Ta,vp,p", "the header lacks the column Td; " + expected},
-        {"date,station", "the header lacks the columns Qs, Ta, Td, vp and p; " + expected},
-        {"Qs,Ta,Td,vp,p,TA", "the header names the column Ta twice; " + expected},
-        {"qs,ta,vp,VP,p", "the header lacks the column Td and names the column vp twice; " + expected},
-        {"Qs,Ta,Tw,vp,p", "the header lacks the column Td; it names Tw, the wet-bulb temperature, which "
-                          "pet_wetbulb takes; " +
+        {"Qs,Ta,vp,p",
+         "the header lacks the column Td; split at ',', the header has 4 fields: \"Qs\", \"Ta\", \"vp\", \"p\"; " +
+             expected},
+        {"date,station",
+         "the header lacks the columns Qs, Ta, Td, vp and p; split at ',', the header has 2 fields: \"date\", "
+         "\"station\"; " +
+             expected},
+        {"Qs,Ta,Td,vp,p,TA",
+         "the header names the column Ta twice; split at ',', the header has 6 fields: \"Qs\", \"Ta\", \"Td\", "
+         "\"vp\", \"p\", \"TA\"; " +
+             expected},
+        {"qs,ta,vp,VP,p",
+         "the header lacks the column Td and names the column vp twice; split at ',', the header has 5 fields: "
+         "\"qs\", \"ta\", \"vp\", \"VP\", \"p\"; " +
+             expected},
+        {"Qs,Ta,Tw,vp,p",
+         "the header lacks the column Td; it names Tw, the wet-bulb temperature, which pet_wetbulb takes; split at "
+         "',', the header has 5 fields: \"Qs\", \"Ta\", \"Tw\", \"vp\", \"p\"; " +
+             expected},
+        {"Qs,Ta,TW,vp",
+         "the header lacks the columns Td and p; it names Tw, the wet-bulb temperature, which pet_wetbulb takes; "
+         "split at ',', the header has 4 fields: \"Qs\", \"Ta\", \"TW\", \"vp\"; " +
+             expected},
+        {"Qs,Tw,Td,vp",
+         "the header lacks the columns Ta and p; split at ',', the header has 4 fields: \"Qs\", \"Tw\", \"Td\", "
+         "\"vp\"; " +
+             expected},
+        {"date,Station;Name,Qs,Ta,Td,vp,p",
+         "the header lacks the columns Qs, Ta, Td, vp and p; split at ';', the header has 2 fields: "
+         "\"date,Station\", \"Name,Qs,Ta,Td,vp,p\"; split at ',' it has every column: try --delimiter ','; " +
+             expected},
+        {"Qs Ta Td vp p", "the header lacks the columns Qs, Ta, Td, vp and p; split at ',', the header has 1 field: "
+                          "\"Qs Ta Td vp p\"; " +
                               expected},
-        {"Qs,Ta,TW,vp", "the header lacks the columns Td and p; it names Tw, the wet-bulb temperature, which "
-                        "pet_wetbulb takes; " +
-                            expected},
-        {"Qs,Tw,Td,vp", "the header lacks the columns Ta and p; " + expected},
+        {"Qs|Ta|Td|vp|p|a long name of a column, cut short|b|c|d|e\x1b",
+         "the header lacks the columns Qs, Ta, Td, vp and p; split at ',', the header has 2 fields: \"Qs|Ta|Td|vp|p|a "
+         "long nam...\", \" cut short|b|c|d|e\\x1b\"; split at '|' it has every column: try --delimiter '|'; " +
+             expected},
+        {"d\tQs\tTemp\tTd\tvp\tp\tx1\tx2\tx3\ty",
+         "the header lacks the column Ta; split at a tab, the header has 10 "
+         "fields: \"d\", \"Qs\", \"Temp\", \"Td\", \"vp\", \"p\", \"x1\", \"x2\" "
+         "and 2 more; " +
+             expected},
         {std::string("\xFF\xFEQ\0s\0,\0T\0", 10), "the input is UTF-16 text (a spreadsheet's \"Unicode text\"), not "
                                                   "UTF-8: save the sheet as \"CSV UTF-8\", or convert the file with "
                                                   "iconv -f UTF-16 -t UTF-8"},
