@@ -1,5 +1,6 @@
 #include "table_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -15,6 +16,19 @@ constexpr std::size_t BUFFER_BYTES = MOST_RECORD_BYTES + 2 * BLOCK_BYTES;
 } // namespace
 
 TableReader::TableReader(ByteSource& source) : source_(source), buffer_(new char[BUFFER_BYTES]) {}
+
+TableReader::TableReader(ByteSource& source, char delimiter, std::uint64_t firstLine)
+    : source_(source), buffer_(new char[BUFFER_BYTES]), line_(firstLine), delimiterKnown_(true), delimiter_(delimiter) {
+}
+
+void TableReader::restartAt(std::uint64_t firstLine) {
+    begin_ = end_ = scan_ = 0;
+    state_ = ScanState::FieldStart;
+    textEnd_ = next_ = quoteAt_ = 0;
+    quoteFree_ = afterCarriageReturn_ = skipPending_ = atEnd_ = false;
+    line_ = firstLine;
+    consumedBefore_ = 0;
+}
 
 bool TableReader::refill() {
     if (atEnd_)
@@ -336,6 +350,66 @@ bool TableReader::next(Record& record) {
         takeRecord(record, textEnd_, next_, nullptr);
         return true;
     }
+}
+
+bool TableReader::takeWholeRecords(std::size_t mostBytes, RecordSpan& span) {
+    if (!delimiterKnown_)
+        detectDelimiter();
+    if (skipPending_ || state_ != ScanState::FieldStart || scan_ != begin_)
+        return false;
+    dropLineFeedAfterCarriageReturn();
+    while (end_ - begin_ < mostBytes && refill()) {
+    }
+    const char* data = buffer_.get();
+    const std::size_t regionEnd = begin_ + std::min(mostBytes, end_ - begin_);
+    const bool inputEnds = atEnd_ && regionEnd == end_;
+    // Behind the last line end outside quotes (or the end of the input): with no quote in
+    // the region any line end; else the one the quote state allows.
+    std::size_t cut = begin_;
+    if (std::memchr(data + begin_, '"', regionEnd - begin_) == nullptr) {
+        for (std::size_t i = regionEnd; i > begin_; --i) {
+            if (isLineEnd(data[i - 1])) {
+                cut = i;
+                break;
+            }
+        }
+        if (inputEnds)
+            cut = regionEnd;
+    } else {
+        ScanState state = ScanState::FieldStart;
+        for (std::size_t i = begin_; i < regionEnd; ++i) {
+            const char c = data[i];
+            if (state == ScanState::Quoted) {
+                if (c == '"')
+                    state = ScanState::QuoteInQuoted;
+            } else if (isLineEnd(c)) {
+                cut = i + 1;
+                state = ScanState::FieldStart;
+            } else if (c == delimiter_) {
+                state = ScanState::FieldStart;
+            } else if (c == '"' && (state == ScanState::FieldStart || state == ScanState::QuoteInQuoted)) {
+                state = ScanState::Quoted;
+            } else {
+                state = ScanState::Unquoted;
+            }
+        }
+        if (inputEnds && state != ScanState::Quoted)
+            cut = regionEnd;
+    }
+    if (cut == begin_)
+        return false;
+    span.bytes = std::string_view(data + begin_, cut - begin_);
+    span.firstLine = line_;
+    line_ += std::memchr(span.bytes.data(), '\r', span.bytes.size()) == nullptr
+                 ? static_cast<std::uint64_t>(std::count(span.bytes.begin(), span.bytes.end(), '\n'))
+                 : lineEndsIn(span.bytes);
+    // A last line without its line end (at the end of the input) is a line too.
+    if (!isLineEnd(span.bytes.back()))
+        ++line_;
+    afterCarriageReturn_ = span.bytes.back() == '\r'; // an LF behind it belongs to it
+    begin_ = cut;
+    scan_ = cut;
+    return true;
 }
 
 void TableReader::splitFields(char* begin, char* end, Record& record, const char* literalQuote) const {

@@ -55,10 +55,22 @@ struct Record {
     std::uint64_t openQuoteLines = 0;
 };
 
+// Whole records taken in one piece (see TableReader::takeWholeRecords).
+struct RecordSpan {
+    std::string_view bytes;      // in the reader's buffer: valid until its next call
+    std::uint64_t firstLine = 0; // the line of its first byte
+};
+
 class TableReader {
 public:
     explicit TableReader(ByteSource& source);
+    // A reader of records from the middle of a table (a span taken by another reader):
+    // `delimiter` is the table's, `firstLine` the line of the source's first byte.
+    TableReader(ByteSource& source, char delimiter, std::uint64_t firstLine);
 
+    // Reads its source again from where the source now stands, as a reader made by the
+    // constructor above (the buffer kept: a reader of many spans in turn).
+    void restartAt(std::uint64_t firstLine);
     // The delimiter of the table, from its first non-empty line: a tab if the line holds
     // one outside quoted fields, else a semicolon if it holds one, else a comma; or the
     // `given` one. Call it once, before next().
@@ -71,6 +83,12 @@ public:
     void keepAtMostFields(std::size_t count) { mostFields_ = count; }
     // The next record, or false at the end of the input.
     bool next(Record& record);
+    // The next records in one piece, up to `mostBytes` (at most MOST_RECORD_BYTES) of
+    // them: only records that a reader started at the span's first byte (and told its
+    // first line) gives just as this one would give them: whole lines, their quotes closed
+    // within them. False, taking nothing, when the next record is none of these (next()
+    // then takes it) or at the end of the input.
+    bool takeWholeRecords(std::size_t mostBytes, RecordSpan& span);
     // The bytes of input taken so far (behind the records returned).
     std::uint64_t bytesConsumed() const { return consumedBefore_ + begin_; }
 

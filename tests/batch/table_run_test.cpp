@@ -24,13 +24,14 @@ struct RunResult {
 };
 
 RunResult runOn(const ProgramDescription& program, const std::string& input, const TableOptions& options = {},
-                std::size_t sinkCapacity = std::string::npos, char delimiter = 0) {
-    MemorySource source(input);
+                std::size_t sinkCapacity = std::string::npos, char delimiter = 0, unsigned jobs = 1,
+                std::size_t piece = 1 << 20) {
+    MemorySource source(input, piece);
     MemorySink sink(sinkCapacity);
     TableReader reader(source);
     TableWriter writer(sink, reader.detectDelimiter(delimiter));
     RunResult result;
-    result.outcome = runTable(program, reader, writer, options);
+    result.outcome = runTable(program, reader, writer, options, nullptr, jobs);
     result.output = sink.written;
     return result;
 }
@@ -480,6 +481,56 @@ TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
     const RunResult result = runOn(DEW, " P ,VP,td,\"Ta\",qS\n1000,150,15,25,20\n");
     EXPECT_EQ(result.outcome.end, TableOutcome::End::Done);
     EXPECT_EQ(result.output, " P ,VP,td,Ta,qS," + DEW_RESULT_HEADER + "\n1000,150,15,25,20," + EXAMPLE_RESULTS + "\n");
+}
+
+// Rows on many threads give the bytes and the summary of one thread, whatever the rows
+// hold and wherever the blocks and the reader's refills cut them.
+TEST(TableRun, RowsOnManyThreadsGiveTheBytesOfOne) {
+    const std::vector<std::string> rows = {
+        "d,20,25,15,150,1000\n",
+        "d,20,25,15,150,1000\r\n",
+        "d,20,25,15,150,1000\r",
+        "\"q,1\",20,25,15,150,1000\n",
+        "\"two\nlines\",20,-18,15,150,1000\r\n",
+        "d,20,25\n",
+        "\n\r\n",
+        "d,20,x,15,150,1000\n",
+        "d,20,25,15,150,-9999\n",
+    };
+    std::string mix = "date,Qs,Ta,Td,vp,p\n";
+    for (std::size_t i = 0; i < 60000; ++i)
+        mix += rows[(i * 7) % rows.size()];
+    // Rows of 17 bytes behind the header: the first block of 2^20 bytes ends between the CR
+    // and the LF of a row (2^20 + 1 is 17 * 61681).
+    std::string crLf = "date,Qs,Ta,Td,vp,p\n";
+    for (std::size_t i = 0; i < 70000; ++i)
+        crLf += "d,20,2,1,15,100\r\n";
+    struct Case {
+        std::string name;
+        std::string input;
+    };
+    const std::vector<Case> cases = {
+        {"rows of every kind", mix},
+        {"a line beyond the limit", mix + std::string(MOST_RECORD_BYTES + 10, 'x') + "\nd,20,25,15,150,1000\n"},
+        {"a quote never closed", mix + "\"open,20,25,15,150,1000\nd,20,25,15,150,1000\n"},
+        {"a quote never closed within the limit",
+         mix + "\"open\n" + std::string(MOST_RECORD_BYTES, 'y') + "\nd,1,2,3,4,5\n"},
+        {"a CR LF across the end of a block", crLf + "d,20,25\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string& input = c.input;
+        const RunResult one = runOn(DEW, input);
+        ASSERT_EQ(one.outcome.end, TableOutcome::End::Done);
+        for (const unsigned jobs : {2u, 7u}) {
+            for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{4093}}) {
+                SCOPED_TRACE(c.name + ", " + std::to_string(jobs) + " threads, pieces of " + std::to_string(piece));
+                const RunResult many = runOn(DEW, input, {}, std::string::npos, 0, jobs, piece);
+                EXPECT_EQ(many.outcome.rows, one.outcome.rows);
+                EXPECT_TRUE(many.output == one.output) << "the output differs";
+                EXPECT_EQ(many.outcome.summary->text(), one.outcome.summary->text());
+            }
+        }
+    }
 }
 
 TEST(TableRun, AFailingSinkEndsTheRunAsAWriteError) {
