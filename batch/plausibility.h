@@ -39,8 +39,8 @@ inline constexpr std::size_t UNIT_SLIP_COUNT = 8;
 
 class SuspectValues {
 public:
-    // `rules`: the decimal mark of the hints' codes, and the codes already named missing
-    // (those are not hinted).
+    // `rules`: the decimal mark of the hints' codes (a cell of a code named by --na is
+    // missing, never read as a number: no hint names it).
     SuspectValues(const ProgramDescription& program, const CellRules& rules);
 
     // A cell read as a number, `text` without blanks, in the column asked `k`-th.
@@ -65,8 +65,7 @@ private:
     std::string programName_;
     std::string_view humidityName_;
     UsualCodes codes_;
-    std::array<float, USUAL_CODE_COUNT> codeSingles_{};  // the codes' values as stored
-    std::array<bool, USUAL_CODE_COUNT> codeIsMissing_{}; // named by --na: its cells are not computed
+    std::array<float, USUAL_CODE_COUNT> codeSingles_{}; // the codes' values as stored
     std::uint64_t resultRows_ = 0;
     std::array<std::uint64_t, UNIT_SLIP_COUNT> slipRows_{};
     std::array<std::array<std::uint64_t, USUAL_CODE_COUNT>, SUSPECT_OBSERVATIONS> codeCells_{};

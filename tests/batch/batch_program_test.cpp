@@ -106,6 +106,13 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
         {{"--csv", "--delimiter", "\"", table}, "", 2, name + ": --delimiter takes one character (or tab)"},
         {{"--csv", "--na", " , ", table}, "", 2, name + ": --na takes the codes of missing values"},
         {{"--csv", "--decimal-comma", table}, "", 2, name + ": --decimal-comma needs a table delimited by"},
+        // A header of NULs that never ends: refused at once.
+        {{"--csv", "/dev/zero"}, "", 2, name + ": the input holds NUL bytes: it is binary data, not a text table\n"},
+        // A stray quote takes in no row, and fails a strict run.
+        {{"--strict", "--csv"},
+         header() + "\n\"Gauge 8 inch,20,25,15,150,1000\n" + sameDays(3).substr(header().size() + 1),
+         1,
+         name + ": 4 rows read, "},
     };
     for (const Case& c : cases) {
         std::string shown;
