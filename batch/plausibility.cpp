@@ -45,7 +45,9 @@ float storedValue(const Observations& stored, std::size_t observation) {
 } // namespace
 
 SuspectValues::SuspectValues(const ProgramDescription& program, const CellRules& rules)
-    : programName_(program.name), humidityName_(program.humidityColumn), codes_(usualCodes(rules.decimalComma)) {
+    : programName_(program.name), codes_(usualCodes(rules.decimalComma)) {
+    for (std::size_t k = 0; k < SUSPECT_OBSERVATIONS; ++k)
+        names_[k] = program.observations[k].column;
     for (std::size_t code = 0; code < USUAL_CODE_COUNT; ++code)
         codeSingles_[code] = storeSingle(codes_.values[code]).toFloat();
 }
@@ -76,14 +78,13 @@ void SuspectValues::add(const SuspectValues& other) {
 }
 
 std::string SuspectValues::hints() const {
-    const std::array<std::string_view, SUSPECT_OBSERVATIONS> names = {"Qs", "Ta", humidityName_, "vp", "p"};
     const std::string name = programName_ + ": ";
     std::string lines;
     for (std::size_t k = 0; k < SUSPECT_OBSERVATIONS; ++k) {
         for (std::size_t code = 0; code < USUAL_CODE_COUNT; ++code) {
             const std::uint64_t count = codeCells_[k][code];
             if (count > 0)
-                lines += name + std::string(names[k]) + " is " + codes_.texts[code] + " on " + rowCount(count) +
+                lines += name + std::string(names_[k]) + " is " + codes_.texts[code] + " on " + rowCount(count) +
                          ", computed as a value: a missing-value code? try --na " + codes_.texts[code] + "\n";
         }
     }
@@ -94,7 +95,7 @@ std::string SuspectValues::hints() const {
         const bool mostRows = static_cast<UnitSlip>(slip) == UnitSlip::WindInMetresPerSecond;
         if (count == 0 || (mostRows && count * 2 <= resultRows_))
             continue;
-        lines += name + std::string(names[facts.observation]) + " " + std::string(facts.what) + " on " +
+        lines += name + std::string(names_[facts.observation]) + " " + std::string(facts.what) + " on " +
                  rowCount(count) + (mostRows ? " of " + std::to_string(resultRows_) : std::string()) +
                  " with results: " + std::string(facts.hint) + "\n";
     }

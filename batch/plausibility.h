@@ -63,7 +63,7 @@ private:
     void countCode(int k, Extended value);
 
     std::string programName_;
-    std::string_view humidityName_;
+    std::array<std::string_view, SUSPECT_OBSERVATIONS> names_; // the column names, in the order asked
     UsualCodes codes_;
     std::array<float, USUAL_CODE_COUNT> codeSingles_{}; // the codes' values as stored
     std::uint64_t resultRows_ = 0;
