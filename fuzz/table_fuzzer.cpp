@@ -324,7 +324,7 @@ bool isMissingCode(std::string_view cell, const Options& options) {
 }
 
 // Every CR and LF of the output stands inside quotes, but the LF that ends each row.
-void checkQuoting(std::string_view output) {
+void checkQuoting(std::string_view output, char delimiter) {
     bool quoted = false, fieldStart = true;
     for (std::size_t i = 0; i < output.size(); ++i) {
         const char c = output[i];
@@ -337,7 +337,7 @@ void checkQuoting(std::string_view output) {
             fail("a CR outside quotes in the output, at byte " + std::to_string(i));
         if (c == '"' && fieldStart)
             quoted = true;
-        fieldStart = c == '\n' || c == ',' || c == ';' || c == '\t' || c == '|';
+        fieldStart = c == '\n' || c == delimiter;
     }
     if (quoted)
         fail("the output ends inside quotes");
@@ -391,7 +391,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (outcome.end != TableOutcome::End::Done)
         fail("a header the model accepts was refused: " + outcome.message);
 
-    checkQuoting(run.output);
+    checkQuoting(run.output, delimiter);
     const std::vector<ModelRecord> output = splitRecords(run.output, delimiter, 1);
     if (output.size() != records.size() || outcome.rows + 1 != records.size())
         fail(std::to_string(records.size()) + " input records, " + std::to_string(output.size()) + " output rows");
