@@ -87,11 +87,11 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
                                             ": '" + std::string(request.jobs) + "'");
         jobs = static_cast<unsigned>(count);
     }
-    if (request.missingTexts != nullptr &&
-        !addListedCodes(options.cells.missing, request.missingTexts, options.cells.decimalComma))
-        return optionError(program, "--na takes the codes of missing values, separated by semicolons (or commas "
-                                    "without --decimal-comma): '" +
-                                        std::string(request.missingTexts) + "'");
+    for (const char* list : request.missingCodes)
+        if (!addListedCodes(options.cells.missing, list, options.cells.decimalComma))
+            return optionError(program, "--na takes the codes of missing values, separated by semicolons (or commas "
+                                        "without --decimal-comma): '" +
+                                            std::string(list) + "'");
 
     const char* file = request.file != nullptr && std::string_view(request.file) != "-" ? request.file : nullptr;
     std::FILE* input = stdin;

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace penman::batch {
 
@@ -21,6 +23,23 @@ public:
     virtual ~ByteSink() = default;
     // All `count` bytes, or false after a write error.
     virtual bool write(const char* bytes, std::size_t count) = 0;
+};
+
+// The bytes of a view, handed out as asked (a block of records read on another thread).
+class ViewSource final : public ByteSource {
+public:
+    explicit ViewSource(std::string_view bytes = {}) : bytes_(bytes) {}
+    void show(std::string_view bytes) { bytes_ = bytes; }
+    std::size_t read(char* into, std::size_t most) override {
+        const std::size_t count = most < bytes_.size() ? most : bytes_.size();
+        if (count > 0)
+            std::memcpy(into, bytes_.data(), count);
+        bytes_.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view bytes_;
 };
 
 // Collects everything written in a string (the rows of a block computed on a thread).

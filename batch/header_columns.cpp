@@ -1,7 +1,9 @@
 #include "header_columns.h"
 
 #include "observation_lookup.h"
+#include "visible_text.h"
 
+#include <optional>
 #include <vector>
 
 namespace penman::batch {
@@ -71,23 +73,73 @@ HeaderColumns namedColumns(const ProgramDescription& program, const Record& head
         columns.problem +=
             "names the column" + std::string(doubled.size() > 1 ? "s " : " ") + joinedNames(doubled) + " twice";
     }
-    if (!columns.problem.empty())
-        columns.problem += "; " + expectedColumns(program);
     return columns;
+}
+
+std::string delimiterName(char delimiter) {
+    return delimiter == '\t' ? std::string("a tab") : std::string("'") + delimiter + "'";
+}
+
+// The header's fields as the delimiter split them, for the message: the first few, each
+// cut short, with control bytes shown as escapes.
+std::string fieldsFound(const Record& header, char delimiter) {
+    constexpr std::size_t MOST_SHOWN = 8, MOST_CHARACTERS = 24;
+    std::string text = "split at " + delimiterName(delimiter) + ", the header has " +
+                       std::to_string(header.fieldCount) + (header.fieldCount == 1 ? " field: " : " fields: ");
+    for (std::size_t i = 0; i < header.fields.size() && i < MOST_SHOWN; ++i) {
+        const std::string_view field = header.fields[i];
+        text += (i > 0 ? ", \"" : "\"") + visibleText(field.substr(0, MOST_CHARACTERS)) +
+                (field.size() > MOST_CHARACTERS ? "...\"" : "\"");
+    }
+    if (header.fields.size() > MOST_SHOWN)
+        text += " and " + std::to_string(header.fields.size() - MOST_SHOWN) + " more";
+    return text;
+}
+
+// Another delimiter at which the header's fields split into names that hold every
+// column, if there is one.
+std::optional<char> delimiterThatFindsTheColumns(const ProgramDescription& program, const Record& header,
+                                                 char delimiter) {
+    for (const char other : {',', ';', '\t', '|'}) {
+        if (other == delimiter)
+            continue;
+        Record split;
+        for (std::string_view field : header.fields) {
+            for (std::size_t at = field.find(other); at != std::string_view::npos; at = field.find(other)) {
+                split.fields.push_back(field.substr(0, at));
+                field.remove_prefix(at + 1);
+            }
+            split.fields.push_back(field);
+        }
+        if (namedColumns(program, split).problem.empty())
+            return other;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-HeaderColumns findColumns(const ProgramDescription& program, const Record* header) {
+HeaderColumns findColumns(const ProgramDescription& program, const Record* header, char delimiter) {
     HeaderColumns columns;
     if (header == nullptr)
         columns.problem = "the input holds no header line; " + expectedColumns(program);
     else if (header->tooLong)
         columns.problem = "the header line is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes";
-    else if (header->unterminatedQuote) // it has taken in every row behind it
-        columns.problem = "a quoted field of the header is not closed before the end of the input";
+    else if (header->openQuote != Record::OpenQuote::None)
+        columns.problem = "a quoted field of the header is not closed" +
+                          std::string(header->openQuote == Record::OpenQuote::AtEndOfInput
+                                          ? " before the end of the input"
+                                          : " within " + std::to_string(MOST_RECORD_BYTES) + " bytes");
     else
         columns = namedColumns(program, *header);
+    if (header != nullptr && !columns.problem.empty() && !header->tooLong &&
+        header->openQuote == Record::OpenQuote::None) {
+        columns.problem += "; " + fieldsFound(*header, delimiter);
+        if (const std::optional<char> other = delimiterThatFindsTheColumns(program, *header, delimiter))
+            columns.problem += "; split at " + delimiterName(*other) + " it has every column: try --delimiter " +
+                               (*other == '\t' ? std::string("tab") : "'" + std::string(1, *other) + "'");
+        columns.problem += "; " + expectedColumns(program);
+    }
     return columns;
 }
 

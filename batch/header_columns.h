@@ -22,7 +22,9 @@ struct HeaderColumns {
     std::string problem;                                // empty when every column was found
 };
 
-// The columns of `header`, the input's first record, or nullptr for an input without one.
-HeaderColumns findColumns(const ProgramDescription& program, const Record* header);
+// The columns of `header`, the input's first record split at `delimiter`, or nullptr for
+// an input without one. A problem with the names tells the fields found, and another
+// delimiter that would find every column.
+HeaderColumns findColumns(const ProgramDescription& program, const Record* header, char delimiter);
 
 } // namespace penman::batch

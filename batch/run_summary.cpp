@@ -46,14 +46,15 @@ std::string RunSummary::hint(const ErrorKind& kind) const {
     return {};
 }
 
-void RunSummary::errorRow(const ErrorKind& kind, const std::string& error, const std::string& reason) {
+void RunSummary::errorRow(const ErrorKind& kind, std::uint64_t line, const std::string& error,
+                          const std::string& reason) {
     ++rows_;
     const std::string hintText = hint(kind);
     // Grouped by the kind and column, or by the error text of a fault or the range.
     std::string key;
     switch (kind.source) {
     case ErrorKind::Source::Shape:
-        key = "shape " + error.substr(0, error.find_first_of("0123456789"));
+        key = "shape " + std::string(kind.group);
         break;
     case ErrorKind::Source::Cell:
         key = "cell " + std::to_string(kind.column) + " " + std::to_string(static_cast<int>(kind.verdict)) + hintText;
@@ -65,6 +66,7 @@ void RunSummary::errorRow(const ErrorKind& kind, const std::string& error, const
     }
     Group& group = groups_[key];
     if (group.rows++ == 0) {
+        group.firstLine = line;
         group.example = error + (reason.empty() ? std::string() : " (" + reason + ")") + hintText;
         groupOrder_.push_back(key);
     }
@@ -78,6 +80,7 @@ void RunSummary::add(const RunSummary& later) {
         Group& group = groups_[key];
         if (group.rows == 0) {
             group.example = theirs.example;
+            group.firstLine = theirs.firstLine;
             groupOrder_.push_back(key);
         }
         group.rows += theirs.rows;
@@ -90,7 +93,8 @@ std::string RunSummary::text() const {
     const std::string name = programName_ + ": ";
     for (const std::string& key : groupOrder_) {
         const Group& group = groups_.at(key);
-        lines += "  " + rowCount(group.rows) + ": " + group.example + "\n";
+        lines += "  " + rowCount(group.rows) + " (" + (group.rows == 1 ? "line " : "the first on line ") +
+                 std::to_string(group.firstLine) + "): " + group.example + "\n";
     }
     lines += suspects_.hints();
     if (lines.empty())

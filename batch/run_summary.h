@@ -23,12 +23,14 @@ namespace penman::batch {
 struct ErrorKind {
     enum class Source { Shape, Cell, Fault, Range };
     ErrorKind(Source of) : source(of) {}
+    explicit ErrorKind(std::string_view shapeGroup) : source(Source::Shape), group(shapeGroup) {}
     ErrorKind(int cellColumn, CellVerdict cellVerdict, std::string_view text)
         : source(Source::Cell), column(cellColumn), verdict(cellVerdict), cellText(text) {}
     Source source;
     int column = -1;                           // for a Cell: in the order asked
     CellVerdict verdict = CellVerdict::Number; // for a Cell
     std::string_view cellText;                 // for a Cell
+    std::string_view group;                    // for a Shape: the rows counted together
 };
 
 class RunSummary {
@@ -41,8 +43,8 @@ public:
         ++resultRows_;
         suspects_.resultRow(stored);
     }
-    // An error row: its error text and what caused it.
-    void errorRow(const ErrorKind& kind, const std::string& error, const std::string& reason);
+    // An error row: what caused it, the input line it starts on, its error text and reason.
+    void errorRow(const ErrorKind& kind, std::uint64_t line, const std::string& error, const std::string& reason);
     // A cell read as a number (its text without blanks) in the column asked `k`-th: a
     // usual missing-value code among them is counted.
     void numberCell(int k, std::string_view text, Extended value) { suspects_.numberCell(k, text, value); }
@@ -57,7 +59,8 @@ public:
 private:
     struct Group {
         std::uint64_t rows = 0;
-        std::string example; // the first row's error, with its reason or a hint
+        std::uint64_t firstLine = 0; // the input line of the first row
+        std::string example;         // the first row's error, with its reason or a hint
     };
     std::string hint(const ErrorKind& kind) const;
 

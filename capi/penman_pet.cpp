@@ -11,6 +11,7 @@
 #include "numbers.h"
 #include "observation_lookup.h"
 #include "plausibility.h"
+#include "possible_faults.h"
 #include "program_day.h"
 #include "program_description.h"
 #include "statement.h"
@@ -215,6 +216,8 @@ const char* staticText(std::string_view text) { return text.data(); }
 int checkedColumns(std::size_t rows, const pet_column* observations, const pet_options* options) {
     if (observations == nullptr)
         return PET_ERROR_ARGUMENT;
+    if (options != nullptr && options->threads < 0)
+        return PET_ERROR_ARGUMENT;
     for (int k = 0; k < PET_OBSERVATIONS; ++k) {
         if (observations[k].data == nullptr && rows > 0)
             return PET_ERROR_ARGUMENT;
@@ -267,7 +270,7 @@ int pet_compute_with(pet_program program, size_t rows, const pet_column observat
         return PET_ERROR_PROGRAM;
     if (const int error = checkedColumns(rows, observations, options); error != PET_SUCCESS)
         return error;
-    const int threads = options != nullptr ? options->threads : 0;
+    int threads = options != nullptr ? options->threads : 0;
     std::optional<MissingCodes> missingCodes;
     try {
         const ArithmeticScope arithmetic; // the codes are stored as typed values are
@@ -276,6 +279,12 @@ int pet_compute_with(pet_program program, size_t rows, const pet_column observat
         return PET_ERROR_RESOURCES;
     }
     const MissingCodes& missing = *missingCodes;
+    // A result column of stride 0 holds the last row's values: its rows are written in
+    // order, on the calling thread alone.
+    if (results != nullptr)
+        for (std::size_t i = 0; i < described->resultLines.size(); ++i)
+            if (results[i].data != nullptr && results[i].stride == 0)
+                threads = 1;
     // The calling thread takes the last share itself, and the share of any worker that
     // cannot be started: a call never fails for want of threads, and every started worker
     // is joined before the call returns.
@@ -363,10 +372,19 @@ int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text
         switch (outcome->kind) {
         case PET_OK:
             return copyText({}, text, size);
-        case PET_FAULT:
-            return copyText(faultLineText(RuntimeFault{static_cast<FaultCode>(outcome->code), outcome->location}), text,
-                            size);
+        case PET_FAULT: {
+            // Only a fault the program can meet: the code is checked as an int before it
+            // is taken as a FaultCode.
+            const bool knownCode = outcome->code == FAULT_ILLEGAL_FUNCTION_CALL || outcome->code == FAULT_OVERFLOW ||
+                                   outcome->code == FAULT_DIVISION_BY_ZERO;
+            const RuntimeFault fault{static_cast<FaultCode>(knownCode ? outcome->code : 0), outcome->location};
+            if (!knownCode || !canFault(*described, fault))
+                return PET_ERROR_ARGUMENT;
+            return copyText(faultLineText(fault), text, size);
+        }
         case PET_OUT_OF_RANGE:
+            if (described->rangeMessage.empty()) // a program without a range check
+                return PET_ERROR_ARGUMENT;
             return copyText(described->rangeMessage, text, size);
         case PET_MISSING: {
             const char* name = pet_observation_name(program, outcome->observation);

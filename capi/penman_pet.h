@@ -69,7 +69,8 @@ typedef enum pet_type {
 } pet_type;
 
 /* One observation column: element i stands at (const char*)data + i * stride. A stride of 0
- * gives every row the same value. */
+ * gives every row the same value. Elements are read byte for byte: they need no alignment,
+ * and observation columns may overlap one another. */
 typedef struct pet_column {
     const void* data;
     ptrdiff_t stride; /* in bytes */
@@ -77,7 +78,10 @@ typedef struct pet_column {
 } pet_column;
 
 /* One result column: element i is written at (char*)data + i * stride (a float). data NULL:
- * the column is not wanted. */
+ * the column is not wanted. Elements are written byte for byte and need no alignment. A
+ * stride of 0 leaves the last row's value (the rows are then computed on the calling
+ * thread alone). The elements written must not overlap one another (stride 0 aside), the
+ * other result columns, the outcomes or the observation columns. */
 typedef struct pet_result_column {
     float* data;
     ptrdiff_t stride; /* in bytes */
@@ -116,8 +120,8 @@ enum {
  *            (only the outcomes are wanted).
  *   outcomes: `rows` outcomes, or NULL.
  *   threads: how many threads share the rows (0: one per processor the process may run on,
- *            its CPU affinity where the system has one; 1: only the calling thread). Small
- *            tables use fewer.
+ *            its CPU affinity where the system has one; 1: only the calling thread;
+ *            negative: PET_ERROR_ARGUMENT). Small tables use fewer.
  * A value beyond the Single range, infinite ones included, is fault 6 at the store of its
  * column, as typing it is. Returns PET_SUCCESS or a PET_ERROR_ code (then nothing is
  * written).
@@ -198,12 +202,15 @@ PET_API const char* pet_observation_long_name(pet_program program, int observati
 
 /* The text of an outcome as the table mode writes it in its error column: "" for PET_OK,
  * "Error 5 at pgm-ctr: 11", "wet bulb temp. out of range", "Ta: missing". Writes at most
- * `size` bytes including the terminating NUL; returns the text's length, or a PET_ERROR_. */
+ * `size` bytes including the terminating NUL; returns the text's length, or a PET_ERROR_:
+ * PET_ERROR_ARGUMENT for an outcome that `program` never gives (a fault not in its location
+ * table, PET_OUT_OF_RANGE of pet_dewpoint, no such observation). */
 PET_API int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text, size_t size);
 
 /* The reason of an outcome as the table mode writes it in its reason column: for a fault,
  * what in the observations caused it ("Ta below -17.8 C", "p beyond the single range (3.4E+38
- * in size)"); "" for every other outcome. As pet_outcome_text otherwise. */
+ * in size)"); "" for every other outcome. As pet_outcome_text otherwise (the same outcomes
+ * are errors). */
 PET_API int pet_outcome_reason(pet_program program, const pet_outcome* outcome, char* text, size_t size);
 
 /* Number texts of a Single. PET_TEXT_DIALOGUE: the dialogue's seven-digit text with its

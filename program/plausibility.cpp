@@ -1,7 +1,5 @@
 #include "plausibility.h"
 
-#include "observation_lookup.h"
-
 #include <algorithm>
 
 namespace penman {
@@ -47,7 +45,9 @@ float observationValue(const Observations& stored, std::size_t observation) {
 } // namespace
 
 SuspectValues::SuspectValues(const ProgramDescription& program, bool decimalComma, std::string_view naAdvice)
-    : program_(&program), programName_(program.name), naAdvice_(naAdvice), codes_(usualCodes(decimalComma)) {
+    : programName_(program.name), naAdvice_(naAdvice), codes_(usualCodes(decimalComma)) {
+    for (std::size_t k = 0; k < SUSPECT_OBSERVATIONS; ++k)
+        names_[k] = program.observations[k].column;
     for (std::size_t code = 0; code < USUAL_CODE_COUNT; ++code)
         codeSingles_[code] = storeSingle(codes_.values[code]).toFloat();
 }
@@ -84,14 +84,13 @@ void SuspectValues::add(const SuspectValues& other) {
 }
 
 std::string SuspectValues::hints() const {
-    const std::array<std::string_view, SUSPECT_OBSERVATIONS> names = observationNames(*program_);
     const std::string name = programName_ + ": ";
     std::string lines;
     for (std::size_t k = 0; k < SUSPECT_OBSERVATIONS; ++k) {
         for (std::size_t code = 0; code < USUAL_CODE_COUNT; ++code) {
             const std::uint64_t count = codeCells_[k][code];
             if (count > 0)
-                lines += name + std::string(names[k]) + " is " + codes_.texts[code] + " on " + rowCount(count) +
+                lines += name + std::string(names_[k]) + " is " + codes_.texts[code] + " on " + rowCount(count) +
                          ", computed as a value: a missing-value code? try " + naAdvice_ + codes_.texts[code] + "\n";
         }
     }
@@ -102,7 +101,7 @@ std::string SuspectValues::hints() const {
         const bool mostRows = static_cast<UnitSlip>(slip) == UnitSlip::WindInMetresPerSecond;
         if (count == 0 || (mostRows && count * 2 <= resultRows_))
             continue;
-        lines += name + std::string(names[facts.observation]) + " " + std::string(facts.what) + " on " +
+        lines += name + std::string(names_[facts.observation]) + " " + std::string(facts.what) + " on " +
                  rowCount(count) + (mostRows ? " of " + std::to_string(resultRows_) : std::string()) +
                  " with results: " + std::string(facts.hint) + "\n";
     }

@@ -66,9 +66,9 @@ public:
 private:
     void countCode(int k, Extended value);
 
-    const ProgramDescription* program_;
     std::string programName_;
     std::string naAdvice_;
+    std::array<std::string_view, SUSPECT_OBSERVATIONS> names_; // the column names, in the order asked
     UsualCodes codes_;
     std::array<float, USUAL_CODE_COUNT> codeSingles_{}; // the codes' values as stored
     std::uint64_t resultRows_ = 0;
