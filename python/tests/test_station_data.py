@@ -5,6 +5,7 @@ from __future__ import annotations
 
 import csv
 import os
+import re
 import signal
 import subprocess
 import threading
@@ -86,7 +87,8 @@ def test_a_station_year_gives_the_reasons_and_hints_of_the_table_mode(program_pa
         out = penmanpet.dewpoint(pd.read_csv(STATION_YEAR), na=na)
     assert [warning.category for warning in caught] == [StationDataWarning]
     assert str(caught[0].message).splitlines() == expected_hints
-    assert out["reason"].tolist() == [row["reason"] for row in rows]
+    # The table's reason column begins with the line of the row ("line 4: Ta below -17.8 C").
+    assert out["reason"].tolist() == [re.sub(r"^line [0-9]+(: )?", "", row["reason"]) for row in rows]
     assert [error.split(" (")[0] for error in out["error"]] == [row["error"].split(" (")[0] for row in rows]
 
 

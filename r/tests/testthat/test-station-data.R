@@ -50,7 +50,8 @@ test_that("the station year gives the reasons and hints of the table mode", {
     })
     expect_length(warned, 1)
     expect_identical(strsplit(warned, "\n")[[1]], sub("try --na ", "try na = ", hints, fixed = TRUE))
-    expect_identical(got$reason, table$reason)
+    # The table's reason column begins with the line of the row ("line 4: Ta below -17.8 C").
+    expect_identical(got$reason, sub("^line [0-9]+(: )?", "", table$reason))
   }
 })
 
