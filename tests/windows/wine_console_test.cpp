@@ -222,9 +222,10 @@ TEST_F(WineConsole, AnErrorLineEndGivesTheConsoleBack) {
               (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): 1E39", "", "Error 6 at pgm-ctr: 1"}));
 }
 
-// The table mode writes its file names, its summary and its errors to a console through the
-// console's Unicode output: each character shows as itself (written as UTF-8 bytes, the
-// console's code page made "Żółw" of "Ã…Â»Ã³..." and the summary's dash of "â??").
+// The programs write an argument, and the table mode its file names, its summary and its
+// errors, to a console through the console's Unicode output: each character shows as itself
+// (written as UTF-8 bytes, the console's code page made "Å»Ã³Å?w" of "Żółw" and "â??" of the
+// summary's dash).
 TEST_F(WineConsole, TheTableModesTextsShowTheirCharacters) {
     const std::string folder = "/tmp/penman-console-table-" + std::to_string(getpid());
     mkdir(folder.c_str(), 0700);
@@ -235,6 +236,7 @@ TEST_F(WineConsole, TheTableModesTextsShowTheirCharacters) {
         std::vector<std::string> shown; // rows the pane shows, each a whole row
     };
     const std::vector<Case> cases = {
+        {{"Kraków"}, {"pet_dewpoint: unexpected argument 'Kraków'"}},
         {{"--csv", windowsPath(folder + "/Kraków.csv")},
          {"pet_dewpoint: cannot read '" + windowsPath(folder + "/Kraków.csv") + "': No such file or directory"}},
         {{"--csv", windowsPath(table)},
