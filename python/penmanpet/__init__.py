@@ -84,6 +84,13 @@ def _run(program: Program, first: Any, rest: tuple[Any, ...], threads: Any, na: 
         missing = [name for name, value in zip(program.observation_names, values) if value is None]
         raise TypeError(f"{program.caller}: {', '.join(missing)} not given (it needs "
                         f"{', '.join(program.observation_names)}, or one DataFrame or Dataset)")
+    if any(_is_instance(value, "dask.array", "Array") for value in values):
+        from . import _dataset
+
+        # Lazy as it came: a Dataset of Dask arrays (no hints: they would compute it all).
+        dataset, _ = _dataset.compute_dataset(program, None, _dataset.positional_arrays(program, values), count,
+                                              codes)
+        return dataset
     if any(_is_instance(value, "xarray", "DataArray") for value in values):
         from . import _dataset
 

@@ -43,6 +43,20 @@ def _block(*arrays: np.ndarray, program: int, threads: int, na: list[float],
         outcomes[:, 2].astype(np.int16).reshape(shape), reasons.reshape(shape))
 
 
+def positional_arrays(program: Program, values: Sequence[Any]) -> list[Any]:
+    """Raw arrays (Dask's among them) as DataArrays that xarray broadcasts as NumPy does: by
+    position from the right, the dimensions named dim_0, dim_1, ... of the broadcast shape."""
+    try:
+        import xarray as xr
+    except ImportError:
+        raise TypeError(f"{program.caller}: a dask array stays lazy through xarray, which is not installed; "
+                        "install it, or give the computed array (.compute())") from None
+    arrays = [value if hasattr(value, "ndim") else np.asarray(value) for value in values]
+    most = max(array.ndim for array in arrays)
+    return [xr.DataArray(array, dims=[f"dim_{most - array.ndim + i}" for i in range(array.ndim)])
+            for array in arrays]
+
+
 def _is_dask(variable: Any) -> bool:
     return getattr(variable, "chunks", None) is not None
 

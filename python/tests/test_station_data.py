@@ -204,3 +204,14 @@ def test_a_long_call_stops_at_ctrl_c():
             penmanpet.dewpoint(20, Ta, 15, 150, 1000, threads=1)
     finally:
         timer.cancel()
+
+
+def test_a_raw_dask_array_stays_lazy_and_gives_the_same():
+    da = pytest.importorskip("dask.array")
+    pytest.importorskip("xarray")
+    Ta = np.linspace(-5, 35, 24).reshape(4, 6)
+    lazy = penmanpet.dewpoint(20, da.from_array(Ta, chunks=(2, 3)), Ta - 8, 150, np.full(6, 1000.0))
+    assert isinstance(lazy["PET"].data, da.Array) and lazy["PET"].chunks == ((2, 2), (3, 3))
+    eager = penmanpet.dewpoint(20, Ta, Ta - 8, 150, np.full(6, 1000.0))
+    np.testing.assert_array_equal(lazy["PET"].values, eager.PET)
+    assert lazy["reason"].values.tolist() == eager.reason.tolist()
