@@ -241,13 +241,13 @@ TEST_F(WineConsole, TheTableModesTextsShowTheirCharacters) {
          {"pet_dewpoint: cannot read '" + windowsPath(folder + "/Kraków.csv") + "': No such file or directory"}},
         {{"--csv", windowsPath(table)},
          {"miejsce;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error;reason",
-          "  1 row: Ta: \"17,8\" is not a number — decimal commas? try --decimal-comma"}},
+          "  1 row (line 2): Ta: \"17,8\" is not a number — decimal commas? try --decimal-comma"}},
     };
     for (const Case& c : cases) {
         // Wine in a UTF-8 locale hands the names over as they are (windows_program_test.cpp).
         std::vector<std::string> argv = {"env", "LC_ALL=C.UTF-8", WINE, WINDOWS_PROGRAM};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        TmuxSession tmux(argv, 120, 24);
+        TmuxSession tmux(argv, 120, ROWS); // room for the usage text
         ASSERT_TRUE(tmux.started());
         tmux.waitForExit(WINE_START);
         const std::vector<std::string> rows = tmux.capture();
