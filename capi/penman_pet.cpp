@@ -95,8 +95,9 @@ public:
     // Whether the value stores as a code (a float compares -0 and +0 alike).
     bool matches(Extended value) const {
         const std::optional<Single> stored = storedSingle(value);
-        return stored && std::find(codes_.begin(), codes_.end(), stored->toFloat()) != codes_.end();
+        return stored && matchesStored(stored->toFloat());
     }
+    bool matchesStored(float stored) const { return std::find(codes_.begin(), codes_.end(), stored) != codes_.end(); }
 
 private:
     std::vector<float> codes_;
@@ -201,6 +202,28 @@ std::size_t threadCount(int asked, std::size_t rows) {
     return std::min(count, most);
 }
 
+// Runs work(share, first, end) over `count` shares of the rows: shares 0 ... count - 2 on
+// threads of their own, the last share on the calling thread, which also takes the rows of
+// any worker that cannot be started (as part of its own share): a call never fails for want
+// of threads, and every started worker is joined before the call returns.
+template <class Work> void onThreads(std::size_t count, std::size_t rows, const Work& work) noexcept {
+    const std::size_t share = rows / count;
+    std::vector<std::thread> workers;
+    std::size_t first = 0;
+    try {
+        workers.reserve(count - 1);
+        for (; workers.size() + 1 < count; first += share)
+            // A lambda, whose type has no linkage: no instance of std::thread's templates leaves
+            // the shared library as a symbol.
+            workers.emplace_back([&work, part = workers.size(), first, share] { work(part, first, first + share); });
+    } catch (...) {
+        // No more threads: the rest on this one.
+    }
+    work(count - 1, first, rows);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
 int copyText(std::string_view text, char* out, std::size_t size) {
     if (out == nullptr || size == 0)
         return PET_ERROR_ARGUMENT;
@@ -229,28 +252,77 @@ int checkedColumns(std::size_t rows, const pet_column* observations, const pet_o
     return PET_SUCCESS;
 }
 
-// The suspect values of the rows: each value stored (not missing) for the usual codes, the
-// five of each row with results for the slips of unit.
-std::string hintLines(const ProgramDescription& program, std::size_t rows, const pet_column* observations,
-                      const pet_outcome* outcomes, const pet_options* options, std::string_view naAdvice) {
+// The smallest magnitude of a double that the store rounds beyond the Single range.
+constexpr double BEYOND_SINGLES = 0x1.ffffffp+127;
+
+// The value element `row` of a column is stored as, or nothing for a NaN, a value the store
+// would fault on, and a missing-value code. A double is rounded by the processor's float
+// conversion, in the arithmetic scope's default mode: to the nearest Single, ties to even,
+// which is what the store of the exact path gives (the hints count values; no result is
+// made from these).
+std::optional<float> storedValueAt(const pet_column& column, std::size_t row, const MissingCodes& missing) {
+    const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row) * column.stride;
+    float value;
+    if (column.type == PET_FLOAT32) {
+        std::memcpy(&value, at, sizeof value);
+        if (!std::isfinite(value))
+            return std::nullopt;
+    } else {
+        double wide;
+        std::memcpy(&wide, at, sizeof wide);
+        if (!(std::fabs(wide) < BEYOND_SINGLES))
+            return std::nullopt;
+        value = static_cast<float>(wide);
+    }
+    if (!missing.empty() && missing.matchesStored(value))
+        return std::nullopt;
+    return value;
+}
+
+// The suspect values of rows `first` to `end` into `suspects`: each value stored (not
+// missing) for the usual codes, the five of each row with results for the slips of unit. A
+// column of stride 0 is read once.
+void countSuspects(SuspectValues& suspects, std::size_t first, std::size_t end, const pet_column* observations,
+                   const pet_outcome* outcomes, const MissingCodes& missing) noexcept {
     const ArithmeticScope arithmetic;
-    const MissingCodes missing(options);
-    SuspectValues suspects(program, false, naAdvice);
-    for (std::size_t row = 0; row < rows; ++row) {
-        const RowOfColumns source(observations, row, missing);
-        std::array<Single, PET_OBSERVATIONS> stored{};
-        for (int k = 0; k < PET_OBSERVATIONS; ++k) {
-            const std::optional<Extended> value = source.read(k);
-            const std::optional<Single> single = value ? storedSingle(*value) : std::nullopt;
-            if (single) {
-                suspects.storedValue(k, *single);
-                stored[static_cast<std::size_t>(k)] = *single;
+    std::array<std::optional<float>, PET_OBSERVATIONS> constant{};
+    for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
+        if (observations[k].stride == 0 && first < end)
+            constant[k] = storedValueAt(observations[k], 0, missing);
+    for (std::size_t row = first; row < end; ++row) {
+        std::array<float, PET_OBSERVATIONS> stored{};
+        for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k) {
+            const std::optional<float> value =
+                observations[k].stride == 0 ? constant[k] : storedValueAt(observations[k], row, missing);
+            if (value) {
+                suspects.storedValue(static_cast<int>(k), Single::fromFloat(*value));
+                stored[k] = *value;
             }
         }
         if (outcomes[row].kind == PET_OK)
-            suspects.resultRow({stored[0], stored[1], stored[2], stored[3], stored[4]});
+            suspects.resultRow({Single::fromFloat(stored[0]), Single::fromFloat(stored[1]),
+                                Single::fromFloat(stored[2]), Single::fromFloat(stored[3]),
+                                Single::fromFloat(stored[4])});
     }
-    return suspects.hints();
+}
+
+// The hint lines of the rows, counted on as many threads as pet_compute would take.
+std::string hintLines(const ProgramDescription& program, std::size_t rows, const pet_column* observations,
+                      const pet_outcome* outcomes, const pet_options* options, std::string_view naAdvice) {
+    std::optional<MissingCodes> missingCodes;
+    {
+        const ArithmeticScope arithmetic; // the codes are stored as typed values are
+        missingCodes.emplace(options);
+    }
+    const MissingCodes& missing = *missingCodes;
+    const std::size_t count = threadCount(options != nullptr ? options->threads : 0, rows);
+    std::vector<SuspectValues> parts(count, SuspectValues(program, false, naAdvice));
+    onThreads(count, rows, [&](std::size_t part, std::size_t first, std::size_t end) {
+        countSuspects(parts[part], first, end, observations, outcomes, missing);
+    });
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        parts[0].add(parts[i]);
+    return parts[0].hints();
 }
 
 } // namespace
@@ -285,27 +357,9 @@ int pet_compute_with(pet_program program, size_t rows, const pet_column observat
         for (std::size_t i = 0; i < described->resultLines.size(); ++i)
             if (results[i].data != nullptr && results[i].stride == 0)
                 threads = 1;
-    // The calling thread takes the last share itself, and the share of any worker that
-    // cannot be started: a call never fails for want of threads, and every started worker
-    // is joined before the call returns.
-    const std::size_t count = threadCount(threads, rows);
-    const std::size_t share = rows / count;
-    std::vector<std::thread> workers;
-    std::size_t first = 0;
-    try {
-        workers.reserve(count - 1);
-        for (; workers.size() + 1 < count; first += share)
-            // A lambda, whose type has no linkage: no instance of std::thread's templates leaves
-            // the shared library as a symbol.
-            workers.emplace_back([described, first, share, observations, results, outcomes, &missing] {
-                computeRows(*described, first, first + share, observations, results, outcomes, missing);
-            });
-    } catch (...) {
-        // No more threads: the rest on this one.
-    }
-    computeRows(*described, first, rows, observations, results, outcomes, missing);
-    for (std::thread& worker : workers)
-        worker.join();
+    onThreads(threadCount(threads, rows), rows, [&](std::size_t, std::size_t first, std::size_t end) {
+        computeRows(*described, first, end, observations, results, outcomes, missing);
+    });
     return PET_SUCCESS;
 }
 

@@ -50,6 +50,7 @@ SuspectValues::SuspectValues(const ProgramDescription& program, bool decimalComm
         names_[k] = program.observations[k].column;
     for (std::size_t code = 0; code < USUAL_CODE_COUNT; ++code)
         codeSingles_[code] = storeSingle(codes_.values[code]).toFloat();
+    largestCode_ = *std::max_element(codeSingles_.begin(), codeSingles_.end());
 }
 
 void SuspectValues::countCode(int k, Extended value) {
@@ -59,6 +60,8 @@ void SuspectValues::countCode(int k, Extended value) {
 }
 
 void SuspectValues::storedValue(int k, Single value) {
+    if (value.toFloat() > largestCode_) // most values: no code can match
+        return;
     for (std::size_t code = 0; code < USUAL_CODE_COUNT; ++code)
         if (value.toFloat() == codeSingles_[code])
             ++codeCells_[static_cast<std::size_t>(k)][code];

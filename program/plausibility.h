@@ -71,6 +71,7 @@ private:
     std::array<std::string_view, SUSPECT_OBSERVATIONS> names_; // the column names, in the order asked
     UsualCodes codes_;
     std::array<float, USUAL_CODE_COUNT> codeSingles_{}; // the codes' values as stored
+    float largestCode_ = 0;                             // the largest of them
     std::uint64_t resultRows_ = 0;
     std::array<std::uint64_t, UNIT_SLIP_COUNT> slipRows_{};
     std::array<std::array<std::uint64_t, USUAL_CODE_COUNT>, SUSPECT_OBSERVATIONS> codeCells_{};

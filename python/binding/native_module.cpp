@@ -109,18 +109,20 @@ py::tuple compute(int program, const py::array& qs, const py::array& ta, const p
     return py::make_tuple(results, outcomes);
 }
 
-// hints(program, Qs, Ta, humidity, vp, p, outcomes, missing, advice) -> str: the hints of
-// the table mode's summary for these columns and the outcomes compute gave them.
+// hints(program, Qs, Ta, humidity, vp, p, outcomes, missing, advice, threads) -> str: the
+// hints of the table mode's summary for these columns and the outcomes compute gave them.
 std::string hints(int program, const py::array& qs, const py::array& ta, const py::array& humidity, const py::array& vp,
                   const py::array& p, const py::array_t<std::int32_t, py::array::c_style>& outcomes,
-                  const std::vector<double>& missing, const std::string& advice) {
+                  const std::vector<double>& missing, const std::string& advice, int threads) {
     const pet_program chosen = programOf(program);
     const py::ssize_t rows = qs.ndim() == 1 ? qs.shape(0) : 0;
     const std::array<pet_column, PET_OBSERVATIONS> columns = columnsOf(chosen, qs, ta, humidity, vp, p, rows);
     if (outcomes.ndim() != 2 || outcomes.shape(0) != rows || outcomes.shape(1) != 4)
         throw py::value_error("outcomes must be an int32 array of (rows, 4)");
     const auto* outcomeRows = reinterpret_cast<const pet_outcome*>(outcomes.data());
-    const pet_options options = {1, missing.data(), missing.size()};
+    if (threads < 0)
+        throw py::value_error("threads must be 0 (one per processor) or more, not " + std::to_string(threads));
+    const pet_options options = {threads, missing.data(), missing.size()};
     int length;
     std::string text;
     {
@@ -224,7 +226,7 @@ PYBIND11_MODULE(_native, module) {
     module.def("compute", &compute, py::arg("program"), py::arg("Qs"), py::arg("Ta"), py::arg("humidity"),
                py::arg("vp"), py::arg("p"), py::arg("threads"), py::arg("missing"));
     module.def("hints", &hints, py::arg("program"), py::arg("Qs"), py::arg("Ta"), py::arg("humidity"), py::arg("vp"),
-               py::arg("p"), py::arg("outcomes"), py::arg("missing"), py::arg("advice"));
+               py::arg("p"), py::arg("outcomes"), py::arg("missing"), py::arg("advice"), py::arg("threads"));
     module.def(
         "outcome_texts",
         [](int program, const py::array_t<std::int32_t, py::array::c_style>& outcomes) {

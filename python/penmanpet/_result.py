@@ -187,5 +187,5 @@ def compute(program: Program, values: Sequence[Any], threads: int, na: Sequence[
     shape, columns = broadcast_columns(arrays, names, program.caller)
     codes = list(na)
     results, outcomes = _native.compute(program.code, *columns, threads, codes)
-    hints = _native.hints(program.code, *columns, outcomes, codes, NA_ADVICE)
+    hints = _native.hints(program.code, *columns, outcomes, codes, NA_ADVICE, threads)
     return Result(program, shape, results, outcomes, hints)
