@@ -96,21 +96,23 @@ std::string fieldsFound(const Record& header, char delimiter) {
     return text;
 }
 
-// Another delimiter at which the header's fields split into names that hold every
-// column, if there is one.
+// Another delimiter at which the header's line (its fields joined again) splits into
+// names that hold every column, if there is one.
 std::optional<char> delimiterThatFindsTheColumns(const ProgramDescription& program, const Record& header,
                                                  char delimiter) {
+    std::string line;
+    for (std::size_t i = 0; i < header.fields.size(); ++i)
+        line += (i > 0 ? std::string(1, delimiter) : std::string()) + std::string(header.fields[i]);
     for (const char other : {',', ';', '\t', '|'}) {
         if (other == delimiter)
             continue;
         Record split;
-        for (std::string_view field : header.fields) {
-            for (std::size_t at = field.find(other); at != std::string_view::npos; at = field.find(other)) {
-                split.fields.push_back(field.substr(0, at));
-                field.remove_prefix(at + 1);
-            }
-            split.fields.push_back(field);
+        std::string_view rest = line;
+        for (std::size_t at = rest.find(other); at != std::string_view::npos; at = rest.find(other)) {
+            split.fields.push_back(rest.substr(0, at));
+            rest.remove_prefix(at + 1);
         }
+        split.fields.push_back(rest);
         if (namedColumns(program, split).problem.empty())
             return other;
     }

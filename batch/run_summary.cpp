@@ -1,5 +1,7 @@
 #include "run_summary.h"
 
+#include "count_text.h"
+
 #include "visible_text.h"
 
 namespace penman::batch {
@@ -18,9 +20,6 @@ bool looksLikeMissingMark(std::string_view text) {
             return true;
     return false;
 }
-
-// "12 rows", "1 row".
-std::string rowCount(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); }
 
 } // namespace
 

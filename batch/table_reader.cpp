@@ -172,34 +172,18 @@ bool TableReader::findRecordEnd() {
     std::size_t i = scan_;
     for (; i < end_; ++i) {
         const char c = data[i];
-        switch (state) {
-        case ScanState::FieldStart:
-        case ScanState::Unquoted:
-        case ScanState::QuoteInQuoted:
-            if (isLineEnd(c)) {
-                textEnd_ = i;
-                next_ = i + 1;
-                afterCarriageReturn_ = c == '\r'; // an LF behind it is taken by the next call
-                state_ = ScanState::FieldStart;
-                scan_ = next_;
-                return true;
-            }
-            if (c == delimiter) {
-                state = ScanState::FieldStart;
-            } else if (c == '"' && state == ScanState::FieldStart) {
-                state = ScanState::Quoted;
-                quoteAt_ = i;
-            } else if (c == '"' && state == ScanState::QuoteInQuoted) {
-                state = ScanState::Quoted; // a doubled quote
-            } else {
-                state = ScanState::Unquoted;
-            }
-            break;
-        case ScanState::Quoted:
-            if (c == '"')
-                state = ScanState::QuoteInQuoted;
-            break;
+        if (state != ScanState::Quoted && isLineEnd(c)) {
+            textEnd_ = i;
+            next_ = i + 1;
+            afterCarriageReturn_ = c == '\r'; // an LF behind it is taken by the next call
+            state_ = ScanState::FieldStart;
+            scan_ = next_;
+            return true;
         }
+        const ScanState behind = stateBehind(state, c, delimiter);
+        if (state == ScanState::FieldStart && behind == ScanState::Quoted)
+            quoteAt_ = i;
+        state = behind;
     }
     state_ = state;
     scan_ = i;
@@ -378,19 +362,11 @@ bool TableReader::takeWholeRecords(std::size_t mostBytes, RecordSpan& span) {
     } else {
         ScanState state = ScanState::FieldStart;
         for (std::size_t i = begin_; i < regionEnd; ++i) {
-            const char c = data[i];
-            if (state == ScanState::Quoted) {
-                if (c == '"')
-                    state = ScanState::QuoteInQuoted;
-            } else if (isLineEnd(c)) {
+            if (state != ScanState::Quoted && isLineEnd(data[i])) {
                 cut = i + 1;
                 state = ScanState::FieldStart;
-            } else if (c == delimiter_) {
-                state = ScanState::FieldStart;
-            } else if (c == '"' && (state == ScanState::FieldStart || state == ScanState::QuoteInQuoted)) {
-                state = ScanState::Quoted;
             } else {
-                state = ScanState::Unquoted;
+                state = stateBehind(state, data[i], delimiter_);
             }
         }
         if (inputEnds && state != ScanState::Quoted)

@@ -113,6 +113,17 @@ private:
     void dropLineFeedAfterCarriageReturn();
 
     enum class ScanState { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+    // The state behind `c` (no line end outside quotes): a quote at the start of a field
+    // opens quotes; in quotes a quote closes them, or stands for one when doubled.
+    static ScanState stateBehind(ScanState state, char c, char delimiter) {
+        if (state == ScanState::Quoted)
+            return c == '"' ? ScanState::QuoteInQuoted : ScanState::Quoted;
+        if (c == delimiter)
+            return ScanState::FieldStart;
+        if (c == '"' && state != ScanState::Unquoted)
+            return ScanState::Quoted;
+        return ScanState::Unquoted;
+    }
 
     ByteSource& source_;
     std::unique_ptr<char[]> buffer_;

@@ -1,5 +1,6 @@
 #include "table_run.h"
 
+#include "count_text.h"
 #include "fast_number_text.h"
 #include "fault_line.h"
 #include "fault_reason_text.h"
@@ -128,10 +129,6 @@ struct ShapeProblem {
     std::string group;
 };
 
-std::string countOf(std::uint64_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 std::optional<ShapeProblem> shapeProblem(const Record& row, std::size_t headerFields) {
     if (row.tooLong)
         return ShapeProblem{
@@ -139,17 +136,17 @@ std::optional<ShapeProblem> shapeProblem(const Record& row, std::size_t headerFi
     if (row.openQuote == Record::OpenQuote::AtEndOfInput)
         return ShapeProblem{"the quote opening a field on line " + std::to_string(row.openQuoteLine) +
                                 " is never closed (it would take in the " +
-                                countOf(row.openQuoteLines, "line", "lines") +
+                                countText(row.openQuoteLines, "line", "lines") +
                                 " to the end of the input): it is read as a character",
                             "open quote"};
     if (row.openQuote == Record::OpenQuote::AtLimit)
         return ShapeProblem{"the quote opening a field on line " + std::to_string(row.openQuoteLine) +
                                 " is not closed within " + std::to_string(MOST_RECORD_BYTES) +
-                                " bytes (it would take in more than " + countOf(row.openQuoteLines, "line", "lines") +
+                                " bytes (it would take in more than " + countText(row.openQuoteLines, "line", "lines") +
                                 "): it is read as a character",
                             "open quote"};
     if (row.fieldCount != headerFields) {
-        std::string error = "the row has " + countOf(row.fieldCount, "field", "fields") + ", the header " +
+        std::string error = "the row has " + countText(row.fieldCount, "field", "fields") + ", the header " +
                             std::to_string(headerFields);
         return ShapeProblem{error, error};
     }

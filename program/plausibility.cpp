@@ -1,13 +1,12 @@
 #include "plausibility.h"
 
+#include "count_text.h"
+
 #include <algorithm>
 
 namespace penman {
 
 namespace {
-
-// "12 rows", "1 row".
-std::string rowCount(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); }
 
 // Each slip's test of the stored values and its hint, behind "<column> " and before " on
 // 3 rows with results: ".

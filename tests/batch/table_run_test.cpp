@@ -442,6 +442,9 @@ TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
          "the header lacks the columns Qs, Ta, Td, vp and p; split at ';', the header has 2 fields: "
          "\"date,Station\", \"Name,Qs,Ta,Td,vp,p\"; split at ',' it has every column: try --delimiter ','; " +
              expected},
+        {"\"Qs,Ta\",Td,vp,p", "the header lacks the columns Qs and Ta; split at ',', the header has 4 fields: "
+                              "\"Qs,Ta\", \"Td\", \"vp\", \"p\"; " +
+                                  expected},
         {"Qs Ta Td vp p", "the header lacks the columns Qs, Ta, Td, vp and p; split at ',', the header has 1 field: "
                           "\"Qs Ta Td vp p\"; " +
                               expected},
@@ -481,10 +484,11 @@ TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
         EXPECT_EQ(result.outcome.message, c.message);
         EXPECT_EQ(result.output, "");
     }
-    // Names in any case and with blanks around them.
-    const RunResult result = runOn(DEW, " P ,VP,td,\"Ta\",qS\n1000,150,15,25,20\n");
+    // Names in any case and with blanks around them, a tab among them.
+    const RunResult result = runOn(DEW, " P ,VP,td,\"Ta\t\",qS\n1000,150,15,25,20\n");
     EXPECT_EQ(result.outcome.end, TableOutcome::End::Done);
-    EXPECT_EQ(result.output, " P ,VP,td,Ta,qS," + DEW_RESULT_HEADER + "\n1000,150,15,25,20," + EXAMPLE_RESULTS + "\n");
+    EXPECT_EQ(result.output,
+              " P ,VP,td,Ta\t,qS," + DEW_RESULT_HEADER + "\n1000,150,15,25,20," + EXAMPLE_RESULTS + "\n");
 }
 
 // Rows on many threads give the bytes and the summary of one thread, whatever the rows
