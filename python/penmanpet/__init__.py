@@ -127,12 +127,14 @@ def dewpoint(Qs: Any, Ta: Any = None, Td: Any = None, vp: Any = None, p: Any = N
         Five array-likes of numbers (float32, float64 or integers; scalars, lists, arrays of
         any shape that broadcast together). The result holds Qn, delta_ratio, gamma_ratio,
         es_Ta, e, Ea, E and PET as float32 arrays of the broadcast shape, and each day's
-        outcome (ok, kind, code, location, error).
+        outcome (ok, kind, code, location, error, reason). A masked array's masked elements
+        are missing; a dask array gives a lazy Dataset.
     dewpoint(frame) -> DataFrame
         A pandas DataFrame with columns Qs, Ta, Td, vp and p, matched without regard to case
         or blanks around the names (other columns pass through). Returns a new DataFrame:
         the same rows and columns, then the result columns, "error" (the table mode's text,
-        "" for a day with results), "error_code" and "error_location".
+        "" for a day with results), "reason" (what caused a fault), "error_code" and
+        "error_location". A frame that holds one of these columns already is refused.
     dewpoint(dataset) or dewpoint(Qs, Ta, Td, vp, p) with xarray DataArrays -> Dataset
         The variables matched by name as for a DataFrame. Returns the Dataset with the result
         variables (units and long_name attributes), "outcome" (flag_values/flag_meanings:
@@ -142,9 +144,18 @@ def dewpoint(Qs: Any, Ta: Any = None, Td: Any = None, vp: Any = None, p: Any = N
 
     Units: Qs MJ/(m2*d), Ta and Td degC, vp (wind run at 150 cm) km/d, p mb.
 
-    threads: how many threads share the days (0: one per processor; 1: the calling thread).
-        By default all processors for arrays and DataFrames, one per Dask task for lazy
-        Datasets (Dask runs the chunks side by side).
+    threads: how many threads share the days (0: one per processor the process may run on;
+        1: the calling thread). By default all of them for arrays and DataFrames, one per
+        Dask task for lazy Datasets (Dask runs the chunks side by side).
+    na: missing-value codes, a number or a list (-9999, [-9999, -999.9]): an observation
+        stored as the same float32 as a code is missing, as a NaN or a masked element is.
+
+    Each call warns once (StationDataWarning) with the hints the table mode's summary gives
+    for the same observations: a usual missing-value code computed as a value, or values that
+    look like a slip of unit. A Result holds them as ``hints``; lazy Datasets give none.
+    Units: an xarray variable whose ``units`` attribute names another unit of its quantity
+    (K, kPa, Pa, m s-1, W m-2) is converted, one of no such quantity refused; the results
+    carry UDUNITS units (mm d-1, hPa). Series give a DataFrame on their index.
 
     Raises TypeError or ValueError (saying which observation and why) for arguments that are
     not numbers, shapes that do not broadcast, or a DataFrame or Dataset that lacks a column
