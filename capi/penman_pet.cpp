@@ -19,10 +19,13 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -188,6 +191,10 @@ std::size_t processorCount() {
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
         return static_cast<std::size_t>(CPU_COUNT(&allowed));
+#elif defined(_WIN32)
+    DWORD_PTR allowed = 0, present = 0; // the processors of the process's group
+    if (GetProcessAffinityMask(GetCurrentProcess(), &allowed, &present) != 0 && allowed != 0)
+        return static_cast<std::size_t>(std::popcount(static_cast<std::uint64_t>(allowed)));
 #endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
