@@ -1,5 +1,6 @@
 #include "table_run.h"
 
+#include "count_text.h"
 #include "fast_number_text.h"
 #include "fault_line.h"
 #include "fault_reason_text.h"
@@ -14,9 +15,11 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace penman::batch {
 
@@ -56,14 +59,34 @@ struct RowProblem {
     ErrorKind kind;
 };
 
-// What is wrong with the shape of a row, if anything.
-std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFields) {
+// What is wrong with the shape of a row, if anything: the error text and the group of the
+// summary that counts it.
+struct ShapeProblem {
+    std::string error;
+    std::string group;
+};
+
+std::optional<ShapeProblem> shapeProblem(const Record& row, std::size_t headerFields) {
     if (row.tooLong)
-        return "the row is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes, its fields are not kept";
-    if (row.unterminatedQuote)
-        return std::string("a quoted field is not closed before the end of the input");
-    if (row.fieldCount != headerFields)
-        return "the row has " + std::to_string(row.fieldCount) + " fields, the header " + std::to_string(headerFields);
+        return ShapeProblem{
+            "the row is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes, its fields are not kept", "long"};
+    if (row.openQuote == Record::OpenQuote::AtEndOfInput)
+        return ShapeProblem{"the quote opening a field on line " + std::to_string(row.openQuoteLine) +
+                                " is never closed (it would take in the " +
+                                countText(row.openQuoteLines, "line", "lines") +
+                                " to the end of the input): it is read as a character",
+                            "open quote"};
+    if (row.openQuote == Record::OpenQuote::AtLimit)
+        return ShapeProblem{"the quote opening a field on line " + std::to_string(row.openQuoteLine) +
+                                " is not closed within " + std::to_string(MOST_RECORD_BYTES) +
+                                " bytes (it would take in more than " + countText(row.openQuoteLines, "line", "lines") +
+                                "): it is read as a character",
+                            "open quote"};
+    if (row.fieldCount != headerFields) {
+        std::string error = "the row has " + countText(row.fieldCount, "field", "fields") + ", the header " +
+                            std::to_string(headerFields);
+        return ShapeProblem{error, error};
+    }
     return std::nullopt;
 }
 
@@ -72,7 +95,7 @@ std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFie
 // are stored plainly (program_days.h's plainStore), `stored` holds their Singles for the
 // fast chain; otherwise NaN, and the row's day is the exact path's.
 struct ReadRow {
-    std::optional<std::string> shape; // what is wrong with the row's shape: no cell read
+    std::optional<ShapeProblem> shape; // what is wrong with the row's shape: no cell read
     std::array<CellReading, DAY_OBSERVATIONS> cells{};
     std::size_t read = 0;
     std::array<double, DAY_OBSERVATIONS> stored{};
@@ -92,7 +115,7 @@ void readRow(const ProgramDescription& program, const Record& row, std::size_t h
         ++into.read;
         if (cell.verdict != CellVerdict::Number)
             return;
-        summary.numberCell(static_cast<int>(k), cell.text);
+        summary.numberCell(static_cast<int>(k), cell.text, cell.value);
         try {
             stored[k] = static_cast<double>(storeInput(cell.value, storeAt[k]).toFloat());
         } catch (const RuntimeFault&) {
@@ -119,7 +142,7 @@ private:
     const ReadRow& row_;
 };
 
-// The read rows of a block as the rows of runDays.
+// The read rows of a batch as the rows of runDays.
 class ReadRows {
 public:
     explicit ReadRows(const ReadRow* rows) : rows_(rows) {}
@@ -164,6 +187,14 @@ RowProblem dayProblem(const ProgramDescription& program, const ReadRow& row, con
     return {{}, {}, ErrorKind::Source::Fault}; // no error: the kind is not looked at
 }
 
+} // namespace
+
+std::string lineReason(std::uint64_t line, std::string_view reason) {
+    return "line " + std::to_string(line) + (reason.empty() ? std::string() : ": " + std::string(reason));
+}
+
+namespace {
+
 // Writes the output row of one input row and counts it in `summary`: its fields, then its
 // results or its error and reason.
 void writeRow(const ProgramDescription& program, const Record& row, const ReadRow& read, const DayOutcome& day,
@@ -178,14 +209,14 @@ void writeRow(const ProgramDescription& program, const Record& row, const ReadRo
     }
 
     RowTail tail;
-    const RowProblem problem = read.shape ? RowProblem{*read.shape, {}, ErrorKind::Source::Shape}
+    const RowProblem problem = read.shape ? RowProblem{read.shape->error, {}, ErrorKind(read.shape->group)}
                                           : dayProblem(program, read, day, options, writer.delimiter(), tail);
     if (!problem.error.empty()) {
-        summary.errorRow(problem.kind, problem.error, problem.reason);
+        summary.errorRow(problem.kind, row.line, problem.error, problem.reason);
         for (std::size_t i = 0; i < program.resultLines.size(); ++i)
             writer.plainField({});
         writer.field(problem.error);
-        writer.field(problem.reason);
+        writer.field(lineReason(row.line, problem.reason));
         writer.endRow();
         return;
     }
@@ -195,19 +226,56 @@ void writeRow(const ProgramDescription& program, const Record& row, const ReadRo
 
 } // namespace
 
-void writeRows(const ProgramDescription& program, std::span<const Record> rows, const HeaderColumns& columns,
-               std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary) {
-    // A few rows at a time, so that their cells stay in the first caches between the
-    // reading, the days and the writing.
+// The rows of a batch: each record's facts, its text copied into `bytes` (at `begin`) and
+// its fields as places in that text, and the rows as read.
+struct RowBatch::Rows {
+    struct Kept {
+        Record record;
+        std::size_t begin = 0;
+        std::vector<std::pair<std::size_t, std::size_t>> fields; // offset from `begin`, length
+    };
+    std::array<Kept, FAST_BLOCK_ROWS> kept;
     std::array<ReadRow, FAST_BLOCK_ROWS> read;
-    for (std::size_t first = 0; first < rows.size(); first += read.size()) {
-        const std::span<const Record> part = rows.subspan(first, std::min(read.size(), rows.size() - first));
-        for (std::size_t r = 0; r < part.size(); ++r)
-            readRow(program, part[r], headerFields, columns, options.cells, summary, read[r]);
-        runDays(program, ReadRows(read.data()), 0, part.size(), [&](std::size_t r, const DayOutcome& day) {
-            writeRow(program, part[r], read[r], day, headerFields, options, writer, summary);
-        });
+    std::string bytes;
+};
+
+RowBatch::RowBatch(const ProgramDescription& program, const RowLayout& layout, const TableOptions& options,
+                   TableWriter& writer, RunSummary& summary)
+    : program_(program), layout_(layout), options_(options), writer_(writer), summary_(summary),
+      rows_(std::make_unique<Rows>()) {}
+
+RowBatch::~RowBatch() = default;
+
+void RowBatch::add(const Record& row) {
+    Rows::Kept& kept = rows_->kept[count_++];
+    kept.record = row; // the facts; its text and fields become views of `bytes` in finish()
+    kept.begin = rows_->bytes.size();
+    rows_->bytes.append(row.text);
+    kept.fields.clear();
+    // The text and the fields (unquoted in place) all lie within the record's bytes.
+    for (const std::string_view field : row.fields)
+        kept.fields.emplace_back(field.empty() ? 0 : static_cast<std::size_t>(field.data() - row.text.data()),
+                                 field.size());
+    if (count_ == FAST_BLOCK_ROWS)
+        finish();
+}
+
+void RowBatch::finish() {
+    for (std::size_t r = 0; r < count_; ++r) {
+        Rows::Kept& kept = rows_->kept[r];
+        const char* base = rows_->bytes.data() + kept.begin;
+        kept.record.text = std::string_view(base, kept.record.text.size());
+        kept.record.fields.clear();
+        for (const auto& [offset, length] : kept.fields)
+            kept.record.fields.emplace_back(base + offset, length);
+        readRow(program_, kept.record, layout_.headerFields, layout_.columns, options_.cells, summary_, rows_->read[r]);
     }
+    runDays(program_, ReadRows(rows_->read.data()), 0, count_, [&](std::size_t r, const DayOutcome& day) {
+        writeRow(program_, rows_->kept[r].record, rows_->read[r], day, layout_.headerFields, options_, writer_,
+                 summary_);
+    });
+    count_ = 0;
+    rows_->bytes.clear();
 }
 
 TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
@@ -226,7 +294,7 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
         outcome.message = *problem;
         return outcome;
     }
-    const HeaderColumns columns = findColumns(program, hasHeader ? &header : nullptr);
+    const HeaderColumns columns = findColumns(program, hasHeader ? &header : nullptr, writer.delimiter());
     if (!columns.problem.empty()) {
         outcome.end = TableOutcome::End::HeaderError;
         outcome.message = columns.problem;
@@ -244,7 +312,26 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
     writer.field("reason");
     writer.endRow();
 
-    runRowsOnCores(program, reader, writer, {columns, headerFields}, options, jobs, progress, outcome);
+    if (jobs > 1) {
+        runRowsOnCores(program, reader, writer, {columns, headerFields}, options, jobs, progress, outcome);
+        return outcome;
+    }
+    const RowLayout layout{columns, headerFields};
+    RowBatch batch(program, layout, options, writer, *outcome.summary);
+    Record row;
+    while (reader.next(row)) {
+        batch.add(row);
+        ++outcome.rows;
+        if (writer.failed()) {
+            outcome.end = TableOutcome::End::WriteError;
+            return outcome;
+        }
+        if (progress != nullptr && outcome.rows % PROGRESS_EVERY_ROWS == 0)
+            progress->rowsDone(outcome.rows, reader.bytesConsumed());
+    }
+    batch.finish();
+    if (!writer.flush())
+        outcome.end = TableOutcome::End::WriteError;
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 // One batch table, header to last row: the header checked for the five observation
-// columns, then the rows read, computed and written in blocks. Every input row gives one
-// output row: its fields, the results and the error column.
+// columns, then the rows read, and computed and written a batch at a time. Every input
+// row gives one output row: its fields, the results, and the error and reason columns
+// (for an error row, the reason column names the input line the row starts on).
 #pragma once
 
 #include "cell_numbers.h"
@@ -11,18 +12,22 @@
 #include "table_writer.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string>
+#include <string_view>
 
 namespace penman::batch {
 
-// Told after every block of rows how far the run is; the progress line listens.
+// Told every few thousand rows how far the run is; the progress line listens.
 class ProgressListener {
 public:
     virtual ~ProgressListener() = default;
     virtual void rowsDone(std::uint64_t rows, std::uint64_t bytesRead) = 0;
 };
+
+// How often the listener hears of the run.
+inline constexpr std::uint64_t PROGRESS_EVERY_ROWS = 4096;
 
 struct TableOutcome {
     enum class End {
@@ -51,21 +56,47 @@ struct TableOptions {
 TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
                       const TableOptions& options, ProgressListener* progress = nullptr, unsigned jobs = 1);
 
-// Writes the output rows of input rows (under a header of `headerFields` fields) in order
-// and counts them in `summary`: each row's fields, then its results or its error and
-// reason. The days of the rows are run together (runDays of program_days.h: the fast
-// chain, and the exact path for every row it cannot prove), each as the dialogue runs it.
-void writeRows(const ProgramDescription& program, std::span<const Record> rows, const HeaderColumns& columns,
-               std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary);
+// The reason column of an error row: its input line, and the reason of a fault.
+std::string lineReason(std::uint64_t line, std::string_view reason);
 
-// The rows after the header, read here in blocks and computed on `jobs` threads (on the
-// calling thread alone for one), each block written in order: the same bytes whatever the
-// number of threads. Fills the rows, the summary and the end of `outcome` and flushes
-// `writer`.
+// Where the observations stand in a row, and how many fields a row has.
 struct RowLayout {
     HeaderColumns columns;
     std::size_t headerFields;
 };
+
+// Input rows (under a header of `layout.headerFields` fields) written as output rows in
+// their order and counted in `summary`: each row's fields, then its results or its error
+// and reason. The rows are kept (copied) until a batch of them is complete or finish() is
+// called; then their cells are read, their days run together (runDays of program_days.h:
+// the fast chain, and the exact path for every row it cannot prove, each day as the
+// dialogue runs it) and the rows written.
+class RowBatch {
+public:
+    RowBatch(const ProgramDescription& program, const RowLayout& layout, const TableOptions& options,
+             TableWriter& writer, RunSummary& summary);
+    ~RowBatch();
+    RowBatch(const RowBatch&) = delete;
+    RowBatch& operator=(const RowBatch&) = delete;
+
+    void add(const Record& row);
+    // Writes the rows kept.
+    void finish();
+
+private:
+    struct Rows;
+    const ProgramDescription& program_;
+    const RowLayout& layout_;
+    const TableOptions& options_;
+    TableWriter& writer_;
+    RunSummary& summary_;
+    std::unique_ptr<Rows> rows_;
+    std::size_t count_ = 0;
+};
+
+// The rows after the header, read here and computed on `jobs` threads in blocks, each
+// block written in order: the bytes that one thread writes. Fills the rows, the summary
+// and the end of `outcome` and flushes `writer`.
 void runRowsOnCores(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
                     const RowLayout& layout, const TableOptions& options, unsigned jobs, ProgressListener* progress,
                     TableOutcome& outcome);

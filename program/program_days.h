@@ -34,7 +34,9 @@ inline bool plainStore(double value, float& stored) {
 
 // Runs rows [first, end). `rows.value(row, k)` gives observation k of a row as a double
 // (a float widens exactly; NaN for a missing value); `rows.source(row)` the Source of the
-// same row for runDay. `done(row, outcome)` receives every row's outcome once, in order.
+// same row for runDay. `done(row, outcome)` receives every row's outcome once, in order
+// (the outcome lives only for that call). The caller runs in the default rounding mode of
+// double (the C interface's ArithmeticScope sets it), which the fast chain needs.
 template <class Rows, class Done>
 void runDays(const ProgramDescription& program, const Rows& rows, std::size_t first, std::size_t end, Done&& done) {
     const bool fast = program.fastChain != nullptr && !exactOnly();
@@ -43,6 +45,7 @@ void runDays(const ProgramDescription& program, const Rows& rows, std::size_t fi
     std::array<std::uint8_t, FAST_BLOCK_ROWS> proven;
     std::array<bool, FAST_BLOCK_ROWS> stored;
     const std::size_t resultCount = program.resultLines.size();
+    DayOutcome provenDay;
     for (std::size_t blockFirst = first; blockFirst < end; blockFirst += FAST_BLOCK_ROWS) {
         const std::size_t count = std::min(FAST_BLOCK_ROWS, end - blockFirst);
         proven.fill(0);
@@ -65,16 +68,16 @@ void runDays(const ProgramDescription& program, const Rows& rows, std::size_t fi
             block.proven = proven.data();
             program.fastChain(block, fastpath::DecisionRule{});
         }
-        DayOutcome day; // of the proven rows, each filled in turn
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t row = blockFirst + i;
             if (fast && stored[i] && proven[i] != 0) {
-                day.observations = {Single::fromFloat(in[0][i]), Single::fromFloat(in[1][i]),
-                                    Single::fromFloat(in[2][i]), Single::fromFloat(in[3][i]),
-                                    Single::fromFloat(in[4][i])};
+                // One outcome for every proven row: Computed, its observations and results.
+                provenDay.observations = {Single::fromFloat(in[0][i]), Single::fromFloat(in[1][i]),
+                                          Single::fromFloat(in[2][i]), Single::fromFloat(in[3][i]),
+                                          Single::fromFloat(in[4][i])};
                 for (std::size_t r = 0; r < resultCount; ++r)
-                    day.results[r] = Single::fromFloat(out[r][i]);
-                done(row, day);
+                    provenDay.results[r] = Single::fromFloat(out[r][i]);
+                done(row, static_cast<const DayOutcome&>(provenDay));
             } else {
                 auto source = rows.source(row);
                 done(row, runDay(program, source));

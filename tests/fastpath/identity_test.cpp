@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_P(FastPathIdentity, RealisticDaysEqualTheExactPathAndAlmostAllAreProven) {
-    const std::vector<Day> days = generated(Set::Realistic, 1000000, GetParam().wetBulb);
+    const std::vector<Day> days = generated(Set::Realistic, REALISTIC_SLICE, GetParam().wetBulb);
     const IdentityCounts counts = compareWithExactPath(*GetParam().program, days, {});
     EXPECT_EQ(counts.differences, 0u);
     EXPECT_LT(static_cast<double>(counts.exactPath), 1e-3 * static_cast<double>(counts.rows));
