@@ -50,9 +50,10 @@ void runDays(const ProgramDescription& program, const Rows& rows, std::size_t fi
         const std::size_t count = std::min(FAST_BLOCK_ROWS, end - blockFirst);
         proven.fill(0);
         if (fast) {
-            for (std::size_t i = 0; i < count; ++i) {
-                stored[i] = true;
-                for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k) {
+            // Column by column: each column's reading is the same for all its rows.
+            stored.fill(true);
+            for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k) {
+                for (std::size_t i = 0; i < count; ++i) {
                     float single = 1.0f; // a harmless value where the row is left to runDay
                     stored[i] = plainStore(rows.value(blockFirst + i, static_cast<int>(k)), single) && stored[i];
                     in[k][i] = single;
