@@ -189,19 +189,26 @@ private:
 void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end, const pet_column* observations,
                  const pet_result_column* results, pet_outcome* outcomes, const MissingCodes& missing) noexcept {
     const ArithmeticScope arithmetic;
-    // The result columns asked for, found once.
-    std::array<std::size_t, MOST_RESULTS> wanted{};
+    // The result columns asked for, found once: their result, first byte and stride.
+    struct Wanted {
+        std::size_t result;
+        char* data;
+        std::ptrdiff_t stride;
+    };
+    std::array<Wanted, MOST_RESULTS> wanted{};
     std::size_t wantedCount = 0;
     for (std::size_t i = 0; results != nullptr && i < program.resultLines.size(); ++i)
         if (results[i].data != nullptr)
-            wanted[wantedCount++] = i;
+            wanted[wantedCount++] = {i, reinterpret_cast<char*>(results[i].data), results[i].stride};
     runDays(program, ColumnRows(observations, missing), first, end, [&](std::size_t row, const DayOutcome& day) {
         const pet_outcome outcome = outcomeOf(day);
-        for (std::size_t w = 0; w < wantedCount; ++w) {
-            const std::size_t i = wanted[w];
-            const float value = outcome.kind == PET_OK ? day.results[i].toFloat() : NOT_A_NUMBER;
-            char* at = reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
-            std::memcpy(at, &value, sizeof value);
+        // Local copies: the stores below, through char*, would otherwise make the compiler
+        // read the columns again after each one.
+        const std::array<Wanted, MOST_RESULTS> columns = wanted;
+        const std::size_t count = wantedCount;
+        for (std::size_t w = 0; w < count; ++w) {
+            const float value = outcome.kind == PET_OK ? day.results[columns[w].result].toFloat() : NOT_A_NUMBER;
+            std::memcpy(columns[w].data + static_cast<std::ptrdiff_t>(row) * columns[w].stride, &value, sizeof value);
         }
         if (outcomes != nullptr)
             outcomes[row] = outcome;

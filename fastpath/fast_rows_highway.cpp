@@ -5,6 +5,9 @@
 //
 // The scalable vector targets (SVE, RISC-V V) have no lane count known at compile time,
 // which the blocks here need: they are left out, and NEON serves on those processors.
+// PENMAN_FASTPATH_PORTABLE leaves this file empty (fast_rows_scalar.cpp is the fast path).
+#if !defined(PENMAN_FASTPATH_PORTABLE)
+
 #ifndef HWY_DISABLED_TARGETS
 #define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
 #endif
@@ -127,3 +130,5 @@ const char* fastPathTarget() {
 
 } // namespace penman::fastpath
 #endif
+
+#endif // !PENMAN_FASTPATH_PORTABLE

@@ -1,4 +1,7 @@
-// The fast path of the portable build (PENMAN_FASTPATH_PORTABLE): one row at a time.
+// The fast path of the portable build (PENMAN_FASTPATH_PORTABLE): one row at a time. A
+// build of every file of this folder with -DPENMAN_FASTPATH_PORTABLE needs nothing but the
+// compiler; without it this file is empty and fast_rows_highway.cpp is the fast path.
+#if defined(PENMAN_FASTPATH_PORTABLE)
 #include "fast_rows.h"
 #include "scalar_lanes.h"
 
@@ -16,3 +19,5 @@ void wetBulbRows(const FastBlock& block, const DecisionRule& rule) {
 const char* fastPathTarget() { return "scalar"; }
 
 } // namespace penman::fastpath
+
+#endif

@@ -50,7 +50,7 @@ void runDays(const ProgramDescription& program, const Rows& rows, std::size_t fi
         const std::size_t count = std::min(FAST_BLOCK_ROWS, end - blockFirst);
         proven.fill(0);
         if (fast) {
-            // Column by column: each column's values are read in turn.
+            // Column by column: each column's reading is the same for all its rows.
             stored.fill(true);
             for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k) {
                 for (std::size_t i = 0; i < count; ++i) {

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(FASTPATH_WITH_HIGHWAY)
+#include <hwy/targets.h>
+#endif
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -96,6 +100,25 @@ TEST_P(FastPathIdentity, NearMidpointDaysEqualTheExactPathOnlyWithTheMargin) {
         EXPECT_GT(careless.differences, 0u);
     }
 }
+
+#if defined(FASTPATH_WITH_HIGHWAY)
+// Every vector target this processor can run, not only the one the dispatch picks: a
+// processor with fewer features takes another target's code.
+TEST_P(FastPathIdentity, EveryVectorTargetOfThisProcessorEqualsTheExactPath) {
+    const std::vector<Day> mixed = generated(Set::Mixed, 100000, GetParam().wetBulb);
+    const std::vector<Day> near = fastpath::day_sets::readDaysFile(GetParam().nearMidpoints);
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        for (const std::vector<Day>* days : {&mixed, &near}) {
+            const IdentityCounts counts = compareWithExactPath(*GetParam().program, *days, {});
+            EXPECT_EQ(counts.differences, 0u);
+            EXPECT_LT(counts.exactPath, counts.rows);
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+#endif
 
 // The rows of runDays: doubles as a caller gives them, with missing (NaN), unstorable
 // (beyond the Single range), subnormal and rounded values among realistic and extreme days.
