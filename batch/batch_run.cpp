@@ -31,22 +31,27 @@ std::string inputName(const char* file) {
     return file == nullptr ? std::string("the standard input") : std::string("'").append(file).append("'");
 }
 
+// A line on standard error, "<program>: <message>"; through a console's Unicode output there.
+void tell(const ProgramDescription& program, const std::string& message) {
+    writeText(stderr, std::string(program.name) + ": " + message + "\n");
+}
+
 int inputError(const ProgramDescription& program, const char* file, int errorNumber) {
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", program.name, inputName(file).c_str(), std::strerror(errorNumber));
+    tell(program, "cannot read " + inputName(file) + ": " + std::strerror(errorNumber));
     return 1;
 }
 
 int outputError(const ProgramDescription& program, int errorNumber) {
     // A pipe whose reader has gone: the run ends quietly.
     if (errorNumber != EPIPE)
-        std::fprintf(stderr, "%s: cannot write the standard output: %s\n", program.name, std::strerror(errorNumber));
+        tell(program, std::string("cannot write the standard output: ") + std::strerror(errorNumber));
     return 1;
 }
 
 constexpr unsigned long MOST_JOBS = 256;
 
 int optionError(const ProgramDescription& program, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", program.name, message.c_str());
+    tell(program, message);
     return 2;
 }
 
@@ -122,13 +127,13 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
     if (source.failed()) {
         status = inputError(program, file, source.errorNumber());
     } else if (outcome.end == TableOutcome::End::HeaderError) {
-        std::fprintf(stderr, "%s: %s\n", program.name, outcome.message.c_str());
+        tell(program, outcome.message);
         status = 2;
     } else if (outcome.end == TableOutcome::End::WriteError) {
         status = outputError(program, sink.errorNumber());
     } else {
         if (!request.quiet)
-            std::fputs(outcome.summary->text().c_str(), stderr);
+            writeText(stderr, outcome.summary->text());
         if (request.strict && outcome.summary->errorRows() > 0)
             status = 1;
     }

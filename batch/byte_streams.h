@@ -67,14 +67,20 @@ private:
 };
 
 // A std::FILE written with fwrite; `errorNumber` is errno of the failed write.
+// A file, a pipe or a console: on a Windows console the table goes through its Unicode
+// output (stream_facts.h), a character that a block splits held back for the next.
 class FileSink final : public ByteSink {
 public:
-    explicit FileSink(std::FILE* file) : file_(file) {}
+    explicit FileSink(std::FILE* file);
     bool write(const char* bytes, std::size_t count) override;
     int errorNumber() const { return errorNumber_; }
 
 private:
+    bool writeToConsole(const char* bytes, std::size_t count);
+
     std::FILE* file_;
+    bool console_;
+    std::string heldBack_; // the first bytes of a UTF-8 character the last block split
     int errorNumber_ = 0;
 };
 

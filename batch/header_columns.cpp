@@ -1,5 +1,6 @@
 #include "header_columns.h"
 
+#include "observation_lookup.h"
 #include "visible_text.h"
 
 #include <optional>
@@ -8,25 +9,6 @@
 namespace penman::batch {
 
 namespace {
-
-std::string_view withoutSurroundingBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerCase(a[i]) != lowerCase(b[i]))
-            return false;
-    return true;
-}
 
 std::string joinedNames(const std::vector<std::string_view>& names) {
     std::string text;
@@ -52,7 +34,7 @@ std::string otherProgramsColumn(const ProgramDescription& program, const Record&
         if (name == program.humidity().column)
             continue;
         for (const std::string_view field : header.fields)
-            if (sameNameIgnoringCase(withoutSurroundingBlanks(field), name))
+            if (namesColumn(field, name))
                 return "; it names " + std::string(name) + ", the " + std::string(other.words.longName) + ", which " +
                        std::string(other.program) + " takes";
     }
@@ -67,7 +49,7 @@ HeaderColumns namedColumns(const ProgramDescription& program, const Record& head
     for (int k = 0; k < OBSERVATION_COUNT; ++k) {
         int found = 0;
         for (std::size_t i = 0; i < header.fields.size(); ++i) {
-            if (sameNameIgnoringCase(withoutSurroundingBlanks(header.fields[i]), names[k])) {
+            if (namesColumn(header.fields[i], names[k])) {
                 if (found++ == 0)
                     columns.field[k] = i;
             }
@@ -138,13 +120,6 @@ std::optional<char> delimiterThatFindsTheColumns(const ProgramDescription& progr
 }
 
 } // namespace
-
-std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDescription& program) {
-    std::array<std::string_view, OBSERVATION_COUNT> names;
-    for (std::size_t k = 0; k < names.size(); ++k)
-        names[k] = program.observations[k].column;
-    return names;
-}
 
 HeaderColumns findColumns(const ProgramDescription& program, const Record* header, char delimiter) {
     HeaderColumns columns;

@@ -4,6 +4,7 @@
 // twice), said with the names expected.
 #pragma once
 
+#include "observation_lookup.h"
 #include "program_description.h"
 #include "table_reader.h"
 
@@ -15,9 +16,6 @@
 namespace penman::batch {
 
 inline constexpr int OBSERVATION_COUNT = static_cast<int>(DAY_OBSERVATIONS); // as an int, for the loops over them
-
-// The observation columns in the order the dialogue asks them.
-std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDescription& program);
 
 struct HeaderColumns {
     std::array<std::size_t, OBSERVATION_COUNT> field{}; // in the order asked

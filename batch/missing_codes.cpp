@@ -6,13 +6,6 @@
 
 namespace penman::batch {
 
-bool sameValue(Extended a, Extended b) {
-    const auto isZero = [](Extended x) { return x.biasedExponent() == 0 && x.significand() == 0; };
-    if (isZero(a) && isZero(b))
-        return true;
-    return a.signBit() == b.signBit() && a.biasedExponent() == b.biasedExponent() && a.significand() == b.significand();
-}
-
 bool MissingCodes::add(std::string_view code, bool decimalComma) {
     CellRules rules;
     rules.decimalComma = decimalComma;
@@ -46,17 +39,6 @@ bool addListedCodes(MissingCodes& codes, std::string_view list, bool decimalComm
             return any;
         list.remove_prefix(end + 1);
     }
-}
-
-UsualCodes usualCodes(bool decimalComma) {
-    UsualCodes codes;
-    for (std::size_t i = 0; i < USUAL_CODE_COUNT; ++i) {
-        codes.values[i] = readCell(USUAL_CODE_TEXTS[i]).value;
-        codes.texts[i] = std::string(USUAL_CODE_TEXTS[i]);
-        if (decimalComma)
-            std::replace(codes.texts[i].begin(), codes.texts[i].end(), '.', ',');
-    }
-    return codes;
 }
 
 } // namespace penman::batch

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "extended.h"
+#include "usual_codes.h"
 
 #include <array>
 #include <cstddef>
@@ -19,10 +20,6 @@
 #include <vector>
 
 namespace penman::batch {
-
-// Whether two numbers are the same value (the same sign, exponent and significand; the
-// two zeros alike). No arithmetic: no fault, whatever the values.
-bool sameValue(Extended a, Extended b);
 
 class MissingCodes {
 public:
@@ -48,17 +45,5 @@ private:
 // at ',' too unless `decimalComma` makes the comma a decimal mark; blanks around each code
 // dropped, empty codes skipped. False when an argument holds no code at all.
 bool addListedCodes(MissingCodes& codes, std::string_view list, bool decimalComma);
-
-// The codes that loggers commonly write for a value not measured, as numbers.
-inline constexpr std::size_t USUAL_CODE_COUNT = 7;
-inline constexpr std::array<std::string_view, USUAL_CODE_COUNT> USUAL_CODE_TEXTS = {"-9999", "-999.9", "-99.9", "-999",
-                                                                                    "-8888", "-7999",  "-6999"};
-
-// The usual codes' values (read with the point) and their texts under a decimal mark.
-struct UsualCodes {
-    std::array<Extended, USUAL_CODE_COUNT> values;
-    std::array<std::string, USUAL_CODE_COUNT> texts; // "-999,9" with a decimal comma
-};
-UsualCodes usualCodes(bool decimalComma);
 
 } // namespace penman::batch

@@ -24,7 +24,8 @@ bool looksLikeMissingMark(std::string_view text) {
 } // namespace
 
 RunSummary::RunSummary(const ProgramDescription& program, char delimiter, const CellRules& rules)
-    : programName_(program.name), delimiter_(delimiter), decimalComma_(rules.decimalComma), suspects_(program, rules) {}
+    : programName_(program.name), delimiter_(delimiter), decimalComma_(rules.decimalComma),
+      suspects_(program, rules.decimalComma, "--na ") {}
 
 std::string RunSummary::hint(const ErrorKind& kind) const {
     if (kind.source != ErrorKind::Source::Cell)

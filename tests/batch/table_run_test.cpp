@@ -61,7 +61,7 @@ TEST(TableRun, RowsOfTheDewPointProgram) {
          "d,20,-18,15,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 11,line 2: Ta below -17.8 C"},
         {"error 5 at the power call of Ea", "d,20,20,25,150,1000",
          "d,20,20,25,150,1000" + NO_RESULTS +
-             ",Error 5 at pgm-ctr: 20,line 2: Td above Ta (or far below it): e above es_Ta"},
+             ",Error 5 at pgm-ctr: 20,line 2: Td equal to Ta or above it (or far below it): e above es_Ta"},
         {"error 6 at the saturation pressure", "d,20,1E7,10,150,1013",
          "d,20,1E7,10,150,1013" + NO_RESULTS +
              ",Error 6 at pgm-ctr: 17,line 2: Ta far too large: es_Ta beyond the single range"},
@@ -218,8 +218,12 @@ TEST(TableRun, TheReasonOfEachFaultFromTheLocationTable) {
     };
     const std::vector<Case> cases = {
         {&DEW, "20,-18,15,150,1000", "Error 5 at pgm-ctr: 11,line 2: Ta below -17.8 C"},
-        {&DEW, "20,20,25,150,1000", "Error 5 at pgm-ctr: 20,line 2: Td above Ta (or far below it): e above es_Ta"},
-        {&DEW, "20,20,-241,150,1000", "Error 5 at pgm-ctr: 20,line 2: Td above Ta (or far below it): e above es_Ta"},
+        {&DEW, "20,20,25,150,1000",
+         "Error 5 at pgm-ctr: 20,line 2: Td equal to Ta or above it (or far below it): e above es_Ta"},
+        {&DEW, "20,24,24,150,1000",
+         "Error 5 at pgm-ctr: 20,line 2: Td equal to Ta or above it (or far below it): e above es_Ta"},
+        {&DEW, "20,20,-241,150,1000",
+         "Error 5 at pgm-ctr: 20,line 2: Td equal to Ta or above it (or far below it): e above es_Ta"},
         {&DEW, "20,1E7,10,150,1013", "Error 6 at pgm-ctr: 17,line 2: Ta far too large: es_Ta beyond the single range"},
         {&DEW, "20,20,1E10,150,1000", "Error 6 at pgm-ctr: 19,line 2: Td far too large: e beyond the single range"},
         {&DEW, "3E38,25,15,150,1000",

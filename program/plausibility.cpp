@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace penman::batch {
+namespace penman {
 
 namespace {
 
@@ -36,19 +36,20 @@ constexpr std::array<SlipFacts, UNIT_SLIP_COUNT> SLIPS = {{
     {4, negative, "below 0", "pressure is never negative: a missing-value code or a slip of sign?"},
 }};
 
-float storedValue(const Observations& stored, std::size_t observation) {
+float observationValue(const Observations& stored, std::size_t observation) {
     const Single values[] = {stored.Qs, stored.Ta, stored.humidity, stored.vp, stored.p};
     return values[observation].toFloat();
 }
 
 } // namespace
 
-SuspectValues::SuspectValues(const ProgramDescription& program, const CellRules& rules)
-    : programName_(program.name), codes_(usualCodes(rules.decimalComma)) {
+SuspectValues::SuspectValues(const ProgramDescription& program, bool decimalComma, std::string_view naAdvice)
+    : programName_(program.name), naAdvice_(naAdvice), codes_(usualCodes(decimalComma)) {
     for (std::size_t k = 0; k < SUSPECT_OBSERVATIONS; ++k)
         names_[k] = program.observations[k].column;
     for (std::size_t code = 0; code < USUAL_CODE_COUNT; ++code)
         codeSingles_[code] = storeSingle(codes_.values[code]).toFloat();
+    largestCode_ = *std::max_element(codeSingles_.begin(), codeSingles_.end());
 }
 
 void SuspectValues::countCode(int k, Extended value) {
@@ -57,10 +58,18 @@ void SuspectValues::countCode(int k, Extended value) {
             ++codeCells_[static_cast<std::size_t>(k)][code];
 }
 
+void SuspectValues::storedValue(int k, Single value) {
+    if (value.toFloat() > largestCode_) // most values: no code can match
+        return;
+    for (std::size_t code = 0; code < USUAL_CODE_COUNT; ++code)
+        if (value.toFloat() == codeSingles_[code])
+            ++codeCells_[static_cast<std::size_t>(k)][code];
+}
+
 void SuspectValues::resultRow(const Observations& stored) {
     ++resultRows_;
     for (std::size_t slip = 0; slip < UNIT_SLIP_COUNT; ++slip) {
-        const float value = storedValue(stored, SLIPS[slip].observation);
+        const float value = observationValue(stored, SLIPS[slip].observation);
         // A usual code has a hint of its own.
         if (SLIPS[slip].test(value) && std::find(codeSingles_.begin(), codeSingles_.end(), value) == codeSingles_.end())
             ++slipRows_[slip];
@@ -84,7 +93,7 @@ std::string SuspectValues::hints() const {
             const std::uint64_t count = codeCells_[k][code];
             if (count > 0)
                 lines += name + std::string(names_[k]) + " is " + codes_.texts[code] + " on " + rowCount(count) +
-                         ", computed as a value: a missing-value code? try --na " + codes_.texts[code] + "\n";
+                         ", computed as a value: a missing-value code? try " + naAdvice_ + codes_.texts[code] + "\n";
         }
     }
     for (std::size_t slip = 0; slip < UNIT_SLIP_COUNT; ++slip) {
@@ -101,4 +110,4 @@ std::string SuspectValues::hints() const {
     return lines;
 }
 
-} // namespace penman::batch
+} // namespace penman

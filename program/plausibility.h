@@ -4,23 +4,24 @@
 // negative, Qs in W/m2 or negative). Counted cell by cell and row by row, told as hint
 // lines; the table run's summary and the C interface say the same lines.
 //
-//   SuspectValues suspects(program, rules);
+//   SuspectValues suspects(program, decimalComma, "--na ");
 //   suspects.numberCell(k, text, value);  // each cell read as a number, k in the order asked
+//   suspects.storedValue(k, single);      // or each value as stored (the C interface)
 //   suspects.resultRow(stored);           // each row computed to its results
 //   std::string lines = suspects.hints(); // "pet_dewpoint: Ta above 150 on 3 rows ...\n"
 #pragma once
 
-#include "cell_numbers.h"
 #include "extended.h"
-#include "missing_codes.h"
 #include "program_description.h"
+#include "single.h"
+#include "usual_codes.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace penman::batch {
+namespace penman {
 
 inline constexpr std::size_t SUSPECT_OBSERVATIONS = DAY_OBSERVATIONS;
 
@@ -39,15 +40,18 @@ inline constexpr std::size_t UNIT_SLIP_COUNT = 8;
 
 class SuspectValues {
 public:
-    // `rules`: the decimal mark of the hints' codes (a cell of a code named by --na is
-    // missing, never read as a number: no hint names it).
-    SuspectValues(const ProgramDescription& program, const CellRules& rules);
+    // `decimalComma`: the decimal mark of the codes in the hints. `naAdvice`: how the way in
+    // names its missing-value codes, written before the code ("--na " gives "try --na -9999").
+    SuspectValues(const ProgramDescription& program, bool decimalComma, std::string_view naAdvice);
 
     // A cell read as a number, `text` without blanks, in the column asked `k`-th.
     void numberCell(int k, std::string_view text, Extended value) {
         if (text.size() >= 4 && text[0] == '-') [[unlikely]]
             countCode(k, value);
     }
+    // A value as stored (not missing), in the column asked `k`-th: a usual code is counted
+    // when it is the code's stored value.
+    void storedValue(int k, Single value);
     // A row computed to its results, with the five values stored.
     void resultRow(const Observations& stored);
     // The counts of `other`, another part of the same table.
@@ -63,12 +67,14 @@ private:
     void countCode(int k, Extended value);
 
     std::string programName_;
+    std::string naAdvice_;
     std::array<std::string_view, SUSPECT_OBSERVATIONS> names_; // the column names, in the order asked
     UsualCodes codes_;
     std::array<float, USUAL_CODE_COUNT> codeSingles_{}; // the codes' values as stored
+    float largestCode_ = 0;                             // the largest of them
     std::uint64_t resultRows_ = 0;
     std::array<std::uint64_t, UNIT_SLIP_COUNT> slipRows_{};
     std::array<std::array<std::uint64_t, USUAL_CODE_COUNT>, SUSPECT_OBSERVATIONS> codeCells_{};
 };
 
-} // namespace penman::batch
+} // namespace penman
