@@ -2,6 +2,7 @@
 
 #include "screen_writer.h"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -27,24 +28,83 @@ struct termios originalSettings;
 struct termios rawSettings;
 bool haveRawSettings = false;
 bool writeCursorSequences = false;
+// A break ended a write that waited for the output: what was still to be written is given
+// up, and giving the terminal back writes nothing that could wait again.
+bool outputAbandoned = false;
 volatile std::sig_atomic_t breakRequested = 0;
 volatile std::sig_atomic_t cursorHidden = 0;
 volatile std::sig_atomic_t terminalTaken = 0;
 int wakePipe[2] = {-1, -1};
 
-constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGPIPE};
-constexpr std::size_t SIGNAL_COUNT = sizeof HANDLED_SIGNALS / sizeof HANDLED_SIGNALS[0];
+// The break, the stop and continue, SIGPIPE (ignored), and every signal whose default action
+// ends the process: those give the terminal back and then end it by the same signal. The
+// faults among them (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS) are only ever raised by
+// a fault of the program or sent by kill; the arithmetic signals none, its exceptions being
+// masked. SIGKILL and SIGSTOP cannot be caught: after them the terminal stays as it was.
+constexpr int BREAK_SIGNALS[] = {SIGINT, SIGQUIT};
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                  SIGPROF, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGSYS};
+constexpr int STOP_AND_PIPE_SIGNALS[] = {SIGTSTP, SIGCONT, SIGPIPE};
+
+template <std::size_t A, std::size_t B, std::size_t C>
+constexpr std::array<int, A + B + C> joined(const int (&a)[A], const int (&b)[B], const int (&c)[C]) {
+    std::array<int, A + B + C> all{};
+    std::size_t at = 0;
+    for (const int s : a)
+        all[at++] = s;
+    for (const int s : b)
+        all[at++] = s;
+    for (const int s : c)
+        all[at++] = s;
+    return all;
+}
+
+constexpr auto HANDLED_SIGNALS = joined(BREAK_SIGNALS, ENDING_SIGNALS, STOP_AND_PIPE_SIGNALS);
+constexpr std::size_t SIGNAL_COUNT = HANDLED_SIGNALS.size();
 struct sigaction previousActions[SIGNAL_COUNT];
 bool handlersInstalled = false;
 
+// The handlers run on a stack of their own, so that a stack overflow (SIGSEGV) still gives
+// the terminal back.
+alignas(16) char signalStack[64 * 1024];
+stack_t previousSignalStack;
+
+template <std::size_t N> bool isOneOf(int signal, const int (&signals)[N]) {
+    for (const int s : signals)
+        if (s == signal)
+            return true;
+    return false;
+}
+
+// Async-signal-safe: writes what the output takes at once and gives up the rest, so that a
+// handler never waits for an output that is stalled (flow control, a full terminal or pipe).
+// The descriptor is made non-blocking only for these writes; the process's own writes
+// block as before, and no other process writes while the handler runs.
+void writeWithoutWaiting(std::string_view bytes) {
+    const int flags = fcntl(OUTPUT, F_GETFL);
+    if (flags < 0)
+        return;
+    if (!(flags & O_NONBLOCK))
+        fcntl(OUTPUT, F_SETFL, flags | O_NONBLOCK);
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(OUTPUT, bytes.data(), bytes.size());
+        if (written > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        else if (!(written < 0 && errno == EINTR))
+            break;
+    }
+    if (!(flags & O_NONBLOCK))
+        fcntl(OUTPUT, F_SETFL, flags);
+}
+
 // Async-signal-safe: the terminal as it was found, the cursor visible. The cursor is shown
 // whatever the flag says, since a hide may have been written while the matching show still
-// waits in the output buffer.
+// waits in the output buffer; where the output is stalled and full, it stays as it is.
 void restoreFromSignal() {
     if (haveRawSettings)
         tcsetattr(INPUT, TCSANOW, &originalSettings);
     if (writeCursorSequences)
-        writeOutput(ScreenWriter::showCursorBytes());
+        writeWithoutWaiting(ScreenWriter::showCursorBytes());
 }
 
 // Async-signal-safe: raw mode and the hidden cursor again, after a stop.
@@ -54,7 +114,7 @@ void retakeFromSignal() {
     if (haveRawSettings)
         tcsetattr(INPUT, TCSANOW, &rawSettings);
     if (writeCursorSequences && cursorHidden)
-        writeOutput(ScreenWriter::hideCursorBytes());
+        writeWithoutWaiting(ScreenWriter::hideCursorBytes());
 }
 
 // Installs `handler` for `signal`. While a handler runs, every handled signal waits, so
@@ -63,6 +123,7 @@ void retakeFromSignal() {
 void setAction(int signal, void (*handler)(int), struct sigaction* previous = nullptr) {
     struct sigaction action {};
     action.sa_handler = handler;
+    action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (const int other : HANDLED_SIGNALS)
         sigaddset(&action.sa_mask, other);
@@ -70,12 +131,16 @@ void setAction(int signal, void (*handler)(int), struct sigaction* previous = nu
 }
 
 // Lets the signal's default action happen now, the handler's own signal being unblocked.
-void raiseWithDefaultAction(int signal) {
-    setAction(signal, SIG_DFL);
+void unblockSignal(int signal) {
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+void raiseWithDefaultAction(int signal) {
+    setAction(signal, SIG_DFL);
+    unblockSignal(signal);
     raise(signal);
 }
 
@@ -100,23 +165,36 @@ void onContinue(int) {
     errno = savedErrno;
 }
 
+// Gives the terminal back and stops by the signal's default action, without losing a SIGCONT
+// that comes meanwhile. The kernel discards a waiting SIGCONT when a stop signal is sent, and
+// a waiting stop signal when a SIGCONT comes. So SIGCONT stays blocked: one that came during
+// the restore waits and is seen, and then no stop is sent (its handler takes the terminal
+// again once this one returns). Otherwise the stop is sent while still blocked, and a SIGCONT
+// from then on discards it; unblocking it stops the process unless that has happened. Only a
+// SIGCONT that comes between the look at the waiting signals and the kill right after it, a
+// fraction of a microsecond, is still discarded by the stop. (Letting SIGCONT in to a handler
+// instead would widen that window: its delivery to a running process takes microseconds.)
 void onStop(int signal) {
     const int savedErrno = errno;
     restoreFromSignal();
-    raiseWithDefaultAction(signal); // stops here until SIGCONT
+    setAction(signal, SIG_DFL);
+    const pid_t self = getpid();
+    sigset_t pending;
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 0) {
+        kill(self, signal);
+        unblockSignal(signal); // stops here until SIGCONT
+    }
     setAction(signal, onStop);
     retakeFromSignal();
     errno = savedErrno;
 }
 
 void (*handlerFor(int signal))(int) {
-    switch (signal) {
-    case SIGINT:
-    case SIGQUIT:
+    if (isOneOf(signal, BREAK_SIGNALS))
         return onBreak;
-    case SIGTERM:
-    case SIGHUP:
+    if (isOneOf(signal, ENDING_SIGNALS))
         return onEnd;
+    switch (signal) {
     case SIGTSTP:
         return onStop;
     case SIGCONT:
@@ -169,6 +247,7 @@ Streams probeStreams() {
 void takeTerminal(bool terminalOutput) {
     writeCursorSequences = terminalOutput;
     breakRequested = 0;
+    outputAbandoned = false;
     openWakePipe();
     // A dumb terminal keeps its own line editing: no raw mode.
     if (isatty(INPUT) == 1 && !termNamesADumbTerminal() && tcgetattr(INPUT, &originalSettings) == 0) {
@@ -183,6 +262,10 @@ void takeTerminal(bool terminalOutput) {
         rawSettings.c_cc[VTIME] = 0;
         haveRawSettings = true;
     }
+    stack_t stack{};
+    stack.ss_sp = signalStack;
+    stack.ss_size = sizeof signalStack;
+    sigaltstack(&stack, &previousSignalStack);
     for (std::size_t i = 0; i < SIGNAL_COUNT; ++i)
         setAction(HANDLED_SIGNALS[i], handlerFor(HANDLED_SIGNALS[i]), &previousActions[i]);
     handlersInstalled = true;
@@ -201,13 +284,19 @@ void giveBackTerminal() {
         sigaddset(&interactive, signal);
     sigprocmask(SIG_BLOCK, &interactive, nullptr);
     terminalTaken = 0;
+    // At once, not after the output has drained: the output modes are the same in both
+    // settings, and an output stopped by flow control would keep the terminal raw for ever.
     if (haveRawSettings) {
-        tcsetattr(INPUT, TCSADRAIN, &originalSettings);
+        tcsetattr(INPUT, TCSANOW, &originalSettings);
         haveRawSettings = false;
     }
+    // The show-cursor that a break took from the abandoned output, if the output takes it.
+    if (outputAbandoned && writeCursorSequences)
+        writeWithoutWaiting(ScreenWriter::showCursorBytes());
     if (handlersInstalled) {
         for (std::size_t i = 0; i < SIGNAL_COUNT; ++i)
             sigaction(HANDLED_SIGNALS[i], &previousActions[i], nullptr);
+        sigaltstack(&previousSignalStack, nullptr);
         handlersInstalled = false;
     }
 }
@@ -256,16 +345,18 @@ bool writeOutput(std::string_view bytes) {
         const ssize_t written = ::write(OUTPUT, bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
-            continue;
-        }
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0 && errno == EAGAIN) {
+        } else if (written < 0 && errno == EAGAIN) {
             struct pollfd writable = {OUTPUT, POLLOUT, 0};
             poll(&writable, 1, -1);
-            continue;
+        } else if (!(written < 0 && errno == EINTR)) {
+            return false;
         }
-        return false;
+        // A write that did not take everything may have been cut short by a signal: a break
+        // is acted on even while the output is stalled (flow control, a full pipe).
+        if (!bytes.empty() && breakRequested) {
+            outputAbandoned = true;
+            return false;
+        }
     }
     return true;
 }

@@ -80,6 +80,25 @@ std::optional<bool> waitsWithoutTimeout(pid_t pid) {
     return std::nullopt;
 }
 
+std::optional<bool> sleepsInWrite(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    std::string first;
+    if (!(file >> first))
+        return std::nullopt;
+    if (first == "running")
+        return false;
+    return std::strtol(first.c_str(), nullptr, 10) == SYS_write && processState(pid) == 'S';
+}
+
+bool blocksSignal(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::string name = "SigBlk:";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(name, 0) == 0) // a mask in hexadecimal, bit n - 1 for signal n
+            return (std::stoull(line.substr(name.size()), nullptr, 16) >> (signal - 1)) & 1U;
+    return false;
+}
+
 long voluntarySwitches(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     const std::string name = "voluntary_ctxt_switches:";
