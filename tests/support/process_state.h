@@ -22,8 +22,8 @@ long processorTicks(pid_t pid);
 // does not tell (another wait, or the kernel shows no system calls).
 std::optional<bool> waitsWithoutTimeout(pid_t pid);
 // Whether the process sleeps in a write (to a stalled terminal or a full pipe): true while it
-// does, false while it runs or sleeps in another system call, nullopt when /proc does not
-// tell (the kernel shows no system calls).
+// does, false while it runs or waits for input (poll, ppoll, read), nullopt when /proc does
+// not tell (no system calls shown, another call, or an emulator's calls of the host).
 std::optional<bool> sleepsInWrite(pid_t pid);
 // Whether the process has `signal` blocked now, as a signal handler running for another one
 // of its signals has (a handler's mask); false when there is no such process.
