@@ -3,9 +3,11 @@
 // break key. One implementation per platform:
 //   posix/terminal.cpp    a terminal or pipes; the signals: the break key (SIGINT, SIGQUIT,
 //                         the terminal's quit key Ctrl+\) only sets a flag, and cuts a write
-//                         short that waits on a stalled output; SIGTSTP and every signal that
-//                         ends the process (SIGTERM, SIGHUP, the faults, …) give the terminal
-//                         back before they take effect, and SIGCONT takes it again.
+//                         short that waits on a stalled output; every signal that ends the
+//                         process (SIGTERM, SIGHUP, the faults, …) gives the terminal back
+//                         before it takes effect; SIGTSTP is blocked and taken at the key
+//                         wait, which gives the terminal back and lets the kernel stop the
+//                         process; SIGCONT takes the terminal again.
 //                         Everything a signal handler does is async-signal-safe and never
 //                         waits on the output.
 //   windows/terminal.cpp  a Windows console (keys as key events, output as UTF-16) or pipes

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,15 +37,16 @@ volatile std::sig_atomic_t cursorHidden = 0;
 volatile std::sig_atomic_t terminalTaken = 0;
 int wakePipe[2] = {-1, -1};
 
-// The break, the stop and continue, SIGPIPE (ignored), and every signal whose default action
-// ends the process: those give the terminal back and then end it by the same signal. The
+// The break, the continue, SIGPIPE (ignored), and every signal whose default action ends the
+// process: those give the terminal back and then end it by the same signal. (SIGTSTP has no
+// handler: see stopSignals below.) The
 // faults among them (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS) are only ever raised by
 // a fault of the program or sent by kill; the arithmetic signals none, its exceptions being
 // masked. SIGKILL and SIGSTOP cannot be caught: after them the terminal stays as it was.
 constexpr int BREAK_SIGNALS[] = {SIGINT, SIGQUIT};
 constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM,
                                   SIGPROF, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGSYS};
-constexpr int STOP_AND_PIPE_SIGNALS[] = {SIGTSTP, SIGCONT, SIGPIPE};
+constexpr int CONTINUE_AND_PIPE_SIGNALS[] = {SIGCONT, SIGPIPE};
 
 template <std::size_t A, std::size_t B, std::size_t C>
 constexpr std::array<int, A + B + C> joined(const int (&a)[A], const int (&b)[B], const int (&c)[C]) {
@@ -59,7 +61,7 @@ constexpr std::array<int, A + B + C> joined(const int (&a)[A], const int (&b)[B]
     return all;
 }
 
-constexpr auto HANDLED_SIGNALS = joined(BREAK_SIGNALS, ENDING_SIGNALS, STOP_AND_PIPE_SIGNALS);
+constexpr auto HANDLED_SIGNALS = joined(BREAK_SIGNALS, ENDING_SIGNALS, CONTINUE_AND_PIPE_SIGNALS);
 constexpr std::size_t SIGNAL_COUNT = HANDLED_SIGNALS.size();
 struct sigaction previousActions[SIGNAL_COUNT];
 bool handlersInstalled = false;
@@ -165,59 +167,71 @@ void onContinue(int) {
     errno = savedErrno;
 }
 
-// Gives the terminal back and stops by the signal's default action, without losing a SIGCONT
-// that comes meanwhile. The kernel discards a waiting SIGCONT when a stop signal is sent, and
-// a waiting stop signal when a SIGCONT comes. So SIGCONT stays blocked: one that came during
-// the restore waits and is seen, and then no stop is sent (its handler takes the terminal
-// again once this one returns). Otherwise the stop is sent while still blocked, and a SIGCONT
-// from then on discards it; unblocking it stops the process unless that has happened. Only a
-// SIGCONT that comes between the look at the waiting signals and the kill right after it, a
-// fraction of a microsecond, is still discarded by the stop. (Letting SIGCONT in to a handler
-// instead would widen that window: its delivery to a running process takes microseconds.)
-void onStop(int signal) {
-    const int savedErrno = errno;
-    restoreFromSignal();
-    setAction(signal, SIG_DFL);
-    const pid_t self = getpid();
-    sigset_t pending;
-    if (sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 0) {
-        kill(self, signal);
-        unblockSignal(signal); // stops here until SIGCONT
-    }
-    setAction(signal, onStop);
-    retakeFromSignal();
-    errno = savedErrno;
-}
-
 void (*handlerFor(int signal))(int) {
     if (isOneOf(signal, BREAK_SIGNALS))
         return onBreak;
     if (isOneOf(signal, ENDING_SIGNALS))
         return onEnd;
-    switch (signal) {
-    case SIGTSTP:
-        return onStop;
-    case SIGCONT:
+    if (signal == SIGCONT)
         return onContinue;
-    default:
-        return SIG_IGN; // SIGPIPE: a closed output shows as EPIPE from write
+    return SIG_IGN; // SIGPIPE: a closed output shows as EPIPE from write
+}
+
+// Moves a descriptor of the program's own away from the standard ones (with standard input
+// closed, pipe() and signalfd() hand out descriptor 0, and the program would wait on its own
+// descriptor for keys), makes it non-blocking and closes it on exec.
+int ownDescriptor(int fd) {
+    if (fd >= 0 && fd <= STDERR_FILENO) {
+        const int moved = fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
+        close(fd);
+        fd = moved;
     }
+    if (fd >= 0) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    return fd;
+}
+
+// SIGTSTP stays blocked while the program has the terminal, and the key wait watches for it
+// through this descriptor, which turns readable while one waits (it is never read: the signal
+// stays pending). The stop itself is then the kernel's: the terminal is given back and the
+// signal unblocked, which stops the process if it still waits. A SIGCONT discards a waiting
+// stop signal, so one that comes at any moment before, also while the terminal is given back,
+// cancels the stop, and one that comes after continues the process: none is lost, as one
+// would be by a handler that sends itself a stop (that send discards a waiting SIGCONT).
+int stopSignals = -1;
+
+void blockStopSignal(bool block) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    sigprocmask(block ? SIG_BLOCK : SIG_UNBLOCK, &only, nullptr);
+}
+
+void watchStopSignal() {
+    blockStopSignal(true);
+    if (stopSignals >= 0)
+        return;
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    stopSignals = ownDescriptor(signalfd(-1, &only, 0));
+}
+
+// A SIGTSTP waits: the terminal given back, the stop, and the terminal taken again.
+void stopNow() {
+    restoreFromSignal();
+    blockStopSignal(false); // stops here until SIGCONT, unless a SIGCONT came first
+    blockStopSignal(true);
+    retakeFromSignal();
 }
 
 void openWakePipe() {
     if (wakePipe[0] >= 0 || pipe(wakePipe) != 0)
         return;
-    for (int& end : wakePipe) {
-        // With standard input closed, pipe() hands out descriptor 0: move the pipe away from
-        // the standard descriptors, or the program would wait on its own pipe for keys.
-        if (end <= STDERR_FILENO) {
-            const int moved = fcntl(end, F_DUPFD, STDERR_FILENO + 1);
-            close(end);
-            end = moved;
-        }
-        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
-        fcntl(end, F_SETFD, FD_CLOEXEC);
-    }
+    for (int& end : wakePipe)
+        end = ownDescriptor(end);
 }
 
 void drainWakePipe() {
@@ -249,6 +263,7 @@ void takeTerminal(bool terminalOutput) {
     breakRequested = 0;
     outputAbandoned = false;
     openWakePipe();
+    watchStopSignal();
     // A dumb terminal keeps its own line editing: no raw mode.
     if (isatty(INPUT) == 1 && !termNamesADumbTerminal() && tcgetattr(INPUT, &originalSettings) == 0) {
         rawSettings = originalSettings;
@@ -314,15 +329,19 @@ bool takeBreakRequest() {
 void requestBreak() { breakRequested = 1; }
 
 ReadResult readInput(unsigned char* buffer, std::size_t capacity, std::optional<int> timeoutMs) {
-    struct pollfd watched[2] = {{INPUT, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-    const nfds_t count = wakePipe[0] >= 0 ? 2 : 1;
-    const int ready = poll(watched, count, timeoutMs ? *timeoutMs : -1);
+    // poll() passes over a descriptor of -1 (a pipe or signal descriptor not opened).
+    struct pollfd watched[3] = {{INPUT, POLLIN, 0}, {wakePipe[0], POLLIN, 0}, {stopSignals, POLLIN, 0}};
+    const int ready = poll(watched, 3, timeoutMs ? *timeoutMs : -1);
     if (ready < 0)
         return {errno == EINTR ? ReadStatus::Interrupted : ReadStatus::Ended};
     if (ready == 0)
         return {ReadStatus::TimedOut};
-    if (count == 2 && (watched[1].revents & POLLIN)) {
+    if (watched[1].revents & POLLIN) {
         drainWakePipe();
+        return {ReadStatus::Interrupted};
+    }
+    if (watched[2].revents & POLLIN) {
+        stopNow();
         return {ReadStatus::Interrupted};
     }
     if (watched[0].revents & POLLNVAL)

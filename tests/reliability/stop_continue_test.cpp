@@ -2,9 +2,7 @@
 // terminal back for the stop, is not lost: the program does not stay stopped, it takes the
 // terminal again and reads the next keys. Checked once with the SIGCONT sent at a known
 // moment (the output stalled, so that a handler that writes waits there), and in runs with
-// the SIGCONT a random few microseconds behind the SIGTSTP. (A SIGCONT that comes in the
-// fraction of a microsecond between the stop's look at its waiting signals and its kill is
-// still lost; on a loaded machine about one run in a few thousand meets it.)
+// the SIGCONT a random few microseconds behind the SIGTSTP.
 #include "child_process.h"
 #include "deadline.h"
 #include "process_state.h"
@@ -27,7 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto BOUND = 30000ms; // a bound for what the program does, far beyond what it needs
-constexpr int RANDOM_RUNS = 25; // per program
+constexpr int RANDOM_RUNS = 60; // per program
 constexpr int LONGEST_DELAY_US = 2000;
 
 // The second prompt, which only the program writes once it has taken the first answer.
