@@ -245,4 +245,7 @@ PYBIND11_MODULE(_native, module) {
     module.def("program_facts", &programFacts, py::arg("program"));
     module.def("version", [] { return std::string(pet_version()); });
     module.def("interface_version", &pet_interface_version);
+    module.def("paths", [] { return std::string(pet_paths()); });
+    module.def(
+        "set_exact_only", [](bool on) { pet_set_exact_only(on ? 1 : 0); }, py::arg("on"));
 }

@@ -12,6 +12,8 @@ arguments (shapes, types, names) are.
     dewpoint(Qs, Ta, Td, vp, p)   humidity as the dew point Td
     wetbulb(Qs, Ta, Tw, vp, p)    humidity as the wet-bulb temperature Tw
     number_text(x)                the dialogue's seven-digit text of a value
+    paths()                       the ways of computing this build has (fast and exact path)
+    exact_only()                  a context in which every day takes the exact path
 
 The observations: insolation Qs in MJ/(m2*d), air temperature Ta in degC, the dew point Td or
 the wet-bulb temperature Tw in degC, the wind run at 150 cm vp in km/d, the pressure p in mb.
@@ -22,8 +24,11 @@ Dask). Large inputs are split over all processors with the GIL released (``threa
 """
 from __future__ import annotations
 
+import contextlib
 import sys
+import threading
 import warnings
+from collections.abc import Iterator
 from typing import TYPE_CHECKING, Any, overload
 
 import numpy as np
@@ -45,8 +50,45 @@ if TYPE_CHECKING:
 
 __version__ = _native.version()
 
-__all__ = ["dewpoint", "wetbulb", "number_text", "Result", "Outcome", "Program", "Quantity", "DEWPOINT",
-           "WETBULB", "StationDataWarning", "__version__"]
+__all__ = ["dewpoint", "wetbulb", "number_text", "paths", "exact_only", "Result", "Outcome", "Program",
+           "Quantity", "DEWPOINT", "WETBULB", "StationDataWarning", "__version__"]
+
+
+def paths() -> str:
+    """The ways of computing this build has, for instance
+    "fast path: AVX2 (Highway), exact path: x87". Most days take the fast path (double
+    arithmetic, each result proven to be the exact path's float32); the rest, and every day
+    inside `exact_only()`, the exact path. The results are the same bit for bit either way.
+    """
+    return _native.paths()
+
+
+_exact_only_lock = threading.Lock()
+_exact_only_depth = 0
+
+
+@contextlib.contextmanager
+def exact_only() -> Iterator[None]:
+    """A context in which every day is computed by the exact path, for auditing the fast
+    path: the same digits, at the exact path's speed. It applies to the whole process (every
+    thread) while any such context is open; PENMAN_EXACT_ONLY=1 in the environment does the
+    same for the process's whole life.
+
+    >>> with exact_only():
+    ...     number_text(dewpoint(20, 25, 15, 150, 1000).PET)
+    ' 4.722873 '
+    """
+    global _exact_only_depth
+    with _exact_only_lock:
+        _exact_only_depth += 1
+        _native.set_exact_only(True)
+    try:
+        yield
+    finally:
+        with _exact_only_lock:
+            _exact_only_depth -= 1
+            if _exact_only_depth == 0:
+                _native.set_exact_only(False)
 
 
 def _is_instance(value: Any, module: str, name: str) -> bool:

@@ -127,3 +127,24 @@ def test_a_sample_is_what_the_dialogue_prints(program, program_path):
                 assert line[len(quantity.label):-len(text)].strip() == "", (fields, line)
         else:
             assert printed[-1] == result.error, (fields, printed[-1], result.error)
+
+
+@pytest.mark.parametrize("program", ["dewpoint", "wetbulb"])
+def test_the_exact_path_alone_gives_the_same_digits(program):
+    """Inside exact_only() every day takes the exact path: results and outcomes are the
+    fast path's bit for bit (the fault days, bounds, extremes and ordinary days), also
+    nested and on several threads."""
+    compute, _ = PROGRAMS[program]
+    observations = np.array([[float(cell) for cell in row] for row in table_rows(program)])
+    fast = compute(*observations.T)
+    with penmanpet.exact_only():
+        with penmanpet.exact_only():
+            exact = compute(*observations.T, threads=3)
+        exact_after_inner = compute(*observations.T, threads=1)
+    for other in (exact, exact_after_inner):
+        for name in fast.names:
+            assert np.array_equal(fast[name].view(np.uint32), other[name].view(np.uint32)), name
+        for outcome in ("kind", "code", "location"):
+            assert np.array_equal(getattr(fast, outcome), getattr(other, outcome)), outcome
+    assert penmanpet.paths().startswith("fast path: "), penmanpet.paths()
+    assert penmanpet.paths().endswith(("exact path: x87", "exact path: software Extended")), penmanpet.paths()
