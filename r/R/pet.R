@@ -170,6 +170,11 @@ compute_program <- function(program, Qs, Ta, humidity, vp, p, threads, na, humid
     stop(sprintf("%s(): the time series has %s rows, the observations %s", name, nrow(data), shaped$rows),
          call. = FALSE)
 
+  # The option penmanpet.exact_only = TRUE sends every row to the exact path, for this call.
+  if (isTRUE(getOption("penmanpet.exact_only", FALSE))) {
+    .Call(penmanpet_set_exact_only, TRUE)
+    on.exit(.Call(penmanpet_set_exact_only, FALSE), add = TRUE)
+  }
   answer <- .Call(penmanpet_compute, program, unname(shaped$values), shaped$rows, threads, codes)
   result_count <- length(facts$results)
   results <- answer[seq_len(result_count)]
@@ -218,6 +223,8 @@ pet_number_text <- function(x, form = c("dialogue", "table", "shortest")) {
   names(texts) <- names(x)
   texts
 }
+
+pet_paths <- function() .Call(penmanpet_paths)
 
 pet_columns <- function(program = c("dewpoint", "wetbulb")) {
   program <- match.arg(program)

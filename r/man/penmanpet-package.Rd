@@ -13,5 +13,10 @@
 
   The option \code{penmanpet.threads} sets the default number of threads (1; 0 for one per
   processor).
+
+  Most rows are computed in double arithmetic, each result proven to be the exact path's
+  single-precision value, and the rest by the exact path (\code{\link{pet_paths}}). The
+  option \code{penmanpet.exact_only = TRUE} computes every row by the exact path, for
+  auditing: the same digits, more slowly.
 }
 \keyword{package}

@@ -228,11 +228,22 @@ SEXP penmanpet_observation_index(SEXP program_arg, SEXP names) {
     return indexes;
 }
 
+/* .Call("penmanpet_paths"): which ways of computing the library has. */
+SEXP penmanpet_paths(void) { return mkString(pet_paths()); }
+
+/* .Call("penmanpet_set_exact_only", on): every row by the exact path while `on` is TRUE. */
+SEXP penmanpet_set_exact_only(SEXP on) {
+    pet_set_exact_only(asLogical(on) == TRUE);
+    return R_NilValue;
+}
+
 static const R_CallMethodDef CALL_METHODS[] = {
     {"penmanpet_compute", (DL_FUNC)&penmanpet_compute, 5},
     {"penmanpet_observation_index", (DL_FUNC)&penmanpet_observation_index, 2},
     {"penmanpet_number_text", (DL_FUNC)&penmanpet_number_text, 2},
     {"penmanpet_facts", (DL_FUNC)&penmanpet_facts, 1},
+    {"penmanpet_paths", (DL_FUNC)&penmanpet_paths, 0},
+    {"penmanpet_set_exact_only", (DL_FUNC)&penmanpet_set_exact_only, 1},
     {NULL, NULL, 0},
 };
 

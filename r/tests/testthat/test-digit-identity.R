@@ -57,3 +57,18 @@ test_that("pet_wetbulb gives the digits, error texts, locations and range messag
   expect_setequal(sites_reached(got), c("6@1", "6@2", "6@3", "6@4", "6@5", "5@11", "6@12", "6@17", "6@19",
                                         "11@29", "5@31", "6@32"))
 })
+
+test_that("the option penmanpet.exact_only gives the same digits and outcomes as the fast path", {
+  expect_match(pet_paths(), "^fast path: .*, exact path: (x87|software Extended)$")
+  for (wet_bulb in c(FALSE, TRUE)) {
+    compute <- if (wet_bulb) pet_wetbulb else pet_dewpoint
+    set.seed(31)
+    days <- rbind(ordinary_days(2000), edge_days(wet_bulb), hostile_days(500), missing_days())
+    names(days)[3] <- if (wet_bulb) "Tw" else "Td"
+    fast <- suppressWarnings(compute(days))
+    saved <- options(penmanpet.exact_only = TRUE)
+    exact <- suppressWarnings(compute(days))
+    options(saved)
+    expect_true(identical(fast, exact, num.eq = FALSE), label = if (wet_bulb) "pet_wetbulb" else "pet_dewpoint")
+  }
+})
