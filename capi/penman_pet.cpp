@@ -179,6 +179,28 @@ public:
         std::memcpy(&value, at, sizeof value);
         return value;
     }
+    // value(row, k) for rows [first, first + count) of one column: the column's type and
+    // stride are looked at once, and a contiguous float64 column is copied whole.
+    void values(int observation, std::size_t first, std::size_t count, double* out) const {
+        const pet_column& column = columns_[observation];
+        const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(first) * column.stride;
+        if (column.type == PET_FLOAT64 && column.stride == sizeof(double)) {
+            std::memcpy(out, at, count * sizeof(double));
+        } else if (column.type == PET_FLOAT64) {
+            for (std::size_t i = 0; i < count; ++i, at += column.stride)
+                std::memcpy(&out[i], at, sizeof(double));
+        } else {
+            for (std::size_t i = 0; i < count; ++i, at += column.stride) {
+                float value;
+                std::memcpy(&value, at, sizeof value);
+                out[i] = static_cast<double>(value);
+            }
+        }
+        if (!missing_.empty())
+            for (std::size_t i = 0; i < count; ++i)
+                if (!source(first + i).read(observation))
+                    out[i] = std::numeric_limits<double>::quiet_NaN();
+    }
     RowOfColumns source(std::size_t row) const { return RowOfColumns(columns_, row, missing_); }
 
 private:
@@ -200,7 +222,7 @@ void computeRows(const ProgramDescription& program, std::size_t first, std::size
     for (std::size_t i = 0; results != nullptr && i < program.resultLines.size(); ++i)
         if (results[i].data != nullptr)
             wanted[wantedCount++] = {i, reinterpret_cast<char*>(results[i].data), results[i].stride};
-    runDays(program, ColumnRows(observations, missing), first, end, [&](std::size_t row, const DayOutcome& day) {
+    const auto writeRow = [&](std::size_t row, const DayOutcome& day) {
         const pet_outcome outcome = outcomeOf(day);
         // Local copies: the stores below, through char*, would otherwise make the compiler
         // read the columns again after each one.
@@ -212,7 +234,41 @@ void computeRows(const ProgramDescription& program, std::size_t first, std::size
         }
         if (outcomes != nullptr)
             outcomes[row] = outcome;
-    });
+    };
+    const ColumnRows rows(observations, missing);
+    // A result column of stride 0 holds the last row's values: the rows one by one, in order.
+    for (std::size_t w = 0; w < wantedCount; ++w)
+        if (wanted[w].stride == 0) {
+            runDays(program, rows, first, end, writeRow);
+            return;
+        }
+    // Block by block: the proven rows' results column by column, then each other row by the
+    // exact path.
+    const bool fast = usesFastChain(program);
+    FastRowsBlock block;
+    for (std::size_t blockFirst = first; blockFirst < end; blockFirst += FAST_BLOCK_ROWS) {
+        const std::size_t count = std::min(FAST_BLOCK_ROWS, end - blockFirst);
+        runFastBlock(program, fast, rows, blockFirst, count, block);
+        for (std::size_t w = 0; w < wantedCount; ++w) {
+            const float* values = block.out[wanted[w].result].data();
+            char* at = wanted[w].data + static_cast<std::ptrdiff_t>(blockFirst) * wanted[w].stride;
+            if (wanted[w].stride == sizeof(float))
+                std::memcpy(at, values, count * sizeof(float));
+            else
+                for (std::size_t i = 0; i < count; ++i, at += wanted[w].stride)
+                    std::memcpy(at, &values[i], sizeof(float));
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t row = blockFirst + i;
+            if (block.proven[i] != 0) {
+                if (outcomes != nullptr)
+                    outcomes[row] = outcomeOf(PET_OK);
+            } else {
+                auto source = rows.source(row);
+                writeRow(row, runDay(program, source));
+            }
+        }
+    }
 }
 
 // Fewer rows than this for a thread are not worth its start.

@@ -32,6 +32,64 @@ inline bool plainStore(double value, float& stored) {
     return value == 0.0 || std::fabs(stored) >= SMALLEST_NORMAL_SINGLE;
 }
 
+// Observation k of rows [first, first + count) as rows.value gives them, into `out`: through
+// rows.values where the rows can read a block of a column at once (the C interface's
+// columns, whose type and stride are then looked at once, not for every value).
+template <class Rows> void readColumn(const Rows& rows, int k, std::size_t first, std::size_t count, double* out) {
+    if constexpr (requires { rows.values(k, first, count, out); }) {
+        rows.values(k, first, count, out);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = rows.value(first + i, k);
+    }
+}
+
+// One block of rows through the fast chain: the stored observations, the results, and
+// whether each row's results are proven (all its observations plainly stored, and every
+// statement proven by the chain).
+struct FastRowsBlock {
+    std::array<std::array<float, FAST_BLOCK_ROWS>, DAY_OBSERVATIONS> in;
+    std::array<std::array<float, FAST_BLOCK_ROWS>, MOST_RESULTS> out;
+    std::array<std::uint8_t, FAST_BLOCK_ROWS> proven;
+};
+
+// Whether runDays and runFastBlock use the program's fast chain (not with the switch to the
+// exact path).
+inline bool usesFastChain(const ProgramDescription& program) { return program.fastChain != nullptr && !exactOnly(); }
+
+// Rows [blockFirst, blockFirst + count) (count <= FAST_BLOCK_ROWS) through the program's
+// fast chain, as runDays takes them; `fast` is usesFastChain(program) (without it no row
+// is proven). The caller computes the rows not proven by runDay.
+template <class Rows>
+void runFastBlock(const ProgramDescription& program, bool fast, const Rows& rows, std::size_t blockFirst,
+                  std::size_t count, FastRowsBlock& block) {
+    block.proven.fill(0);
+    if (!fast)
+        return;
+    // Column by column: each column's reading is the same for all its rows.
+    std::array<bool, FAST_BLOCK_ROWS> stored;
+    std::array<double, FAST_BLOCK_ROWS> typed;
+    stored.fill(true);
+    for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k) {
+        readColumn(rows, static_cast<int>(k), blockFirst, count, typed.data());
+        for (std::size_t i = 0; i < count; ++i) {
+            float single = 1.0f; // a harmless value where the row is left to runDay
+            stored[i] = plainStore(typed[i], single) && stored[i];
+            block.in[k][i] = single;
+        }
+    }
+    fastpath::FastBlock chain;
+    chain.rows = count;
+    for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k)
+        chain.observations[k] = block.in[k].data();
+    for (std::size_t r = 0; r < MOST_RESULTS; ++r)
+        chain.results[r] = block.out[r].data();
+    chain.proven = block.proven.data();
+    program.fastChain(chain, fastpath::DecisionRule{});
+    for (std::size_t i = 0; i < count; ++i)
+        block.proven[i] = stored[i] && block.proven[i] != 0;
+}
+
 // Runs rows [first, end). `rows.value(row, k)` gives observation k of a row as a double
 // (a float widens exactly; NaN for a missing value); `rows.source(row)` the Source of the
 // same row for runDay. `done(row, outcome)` receives every row's outcome once, in order
@@ -39,44 +97,22 @@ inline bool plainStore(double value, float& stored) {
 // double (the C interface's ArithmeticScope sets it), which the fast chain needs.
 template <class Rows, class Done>
 void runDays(const ProgramDescription& program, const Rows& rows, std::size_t first, std::size_t end, Done&& done) {
-    const bool fast = program.fastChain != nullptr && !exactOnly();
-    std::array<std::array<float, FAST_BLOCK_ROWS>, DAY_OBSERVATIONS> in;
-    std::array<std::array<float, FAST_BLOCK_ROWS>, MOST_RESULTS> out;
-    std::array<std::uint8_t, FAST_BLOCK_ROWS> proven;
-    std::array<bool, FAST_BLOCK_ROWS> stored;
+    const bool fast = usesFastChain(program);
+    FastRowsBlock block;
     const std::size_t resultCount = program.resultLines.size();
     DayOutcome provenDay;
     for (std::size_t blockFirst = first; blockFirst < end; blockFirst += FAST_BLOCK_ROWS) {
         const std::size_t count = std::min(FAST_BLOCK_ROWS, end - blockFirst);
-        proven.fill(0);
-        if (fast) {
-            // Column by column: each column's reading is the same for all its rows.
-            stored.fill(true);
-            for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k) {
-                for (std::size_t i = 0; i < count; ++i) {
-                    float single = 1.0f; // a harmless value where the row is left to runDay
-                    stored[i] = plainStore(rows.value(blockFirst + i, static_cast<int>(k)), single) && stored[i];
-                    in[k][i] = single;
-                }
-            }
-            fastpath::FastBlock block;
-            block.rows = count;
-            for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k)
-                block.observations[k] = in[k].data();
-            for (std::size_t r = 0; r < MOST_RESULTS; ++r)
-                block.results[r] = out[r].data();
-            block.proven = proven.data();
-            program.fastChain(block, fastpath::DecisionRule{});
-        }
+        runFastBlock(program, fast, rows, blockFirst, count, block);
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t row = blockFirst + i;
-            if (fast && stored[i] && proven[i] != 0) {
+            if (block.proven[i] != 0) {
                 // One outcome for every proven row: Computed, its observations and results.
-                provenDay.observations = {Single::fromFloat(in[0][i]), Single::fromFloat(in[1][i]),
-                                          Single::fromFloat(in[2][i]), Single::fromFloat(in[3][i]),
-                                          Single::fromFloat(in[4][i])};
+                provenDay.observations = {Single::fromFloat(block.in[0][i]), Single::fromFloat(block.in[1][i]),
+                                          Single::fromFloat(block.in[2][i]), Single::fromFloat(block.in[3][i]),
+                                          Single::fromFloat(block.in[4][i])};
                 for (std::size_t r = 0; r < resultCount; ++r)
-                    provenDay.results[r] = Single::fromFloat(out[r][i]);
+                    provenDay.results[r] = Single::fromFloat(block.out[r][i]);
                 done(row, static_cast<const DayOutcome&>(provenDay));
             } else {
                 auto source = rows.source(row);
