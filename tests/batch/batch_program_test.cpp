@@ -202,9 +202,9 @@ TEST_P(BatchProgram, RowsOnManyCoresGiveTheSameBytes) {
     // A full disk on many threads: a message and status 1.
     const ScratchFolder folder;
     const std::string file = writeFile(folder, "days.csv", sameDays(100000));
-    const testing::PipedResult full = testing::runPiped(
-        {"/bin/sh", "-c", "exec \"$0\" --csv --jobs 4 \"$1\" >/dev/full", program().path, file}, "",
-        std::chrono::seconds{30}, testing::StandardError::Apart);
+    const testing::PipedResult full =
+        testing::runPiped({"/bin/sh", "-c", "exec \"$0\" --csv --jobs 4 \"$1\" >/dev/full", program().path, file}, "",
+                          std::chrono::seconds{30}, testing::StandardError::Apart);
     EXPECT_EQ(exitStatusOf(full.status), 1);
     EXPECT_EQ(full.error, program().name + ": cannot write the standard output: No space left on device\n");
 }
@@ -229,7 +229,9 @@ TEST_P(BatchProgram, AProgressLineOnATerminalAfterASecondCutToItsWidthErasedAtTh
         testing::PtyOptions options;
         options.columns = columns;
         // The rows come through a pipe in two parts, 1.5 s apart; standard error is the terminal.
+        // The shell's line is one argument in two literals.
         testing::PtyProgram terminal({"/bin/sh", "-c",
+                                      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                                       "{ head -c 600000 \"$1\"; sleep 1.5; tail -c +600001 \"$1\"; } | "
                                       "\"$0\" --csv >/dev/null",
                                       program().path, table},

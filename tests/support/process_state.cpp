@@ -33,7 +33,7 @@ std::vector<std::string> statFields(pid_t pid) {
 
 char processState(pid_t pid) {
     const auto fields = statFields(pid);
-    return fields.empty() ? 0 : fields[0][0];
+    return fields.empty() ? '\0' : fields[0][0];
 }
 
 bool processRunning(pid_t pid) {

@@ -89,7 +89,7 @@ termios cookedSettings(int fd) {
 
 } // namespace
 
-PtyProgram::PtyProgram(const std::vector<std::string>& argv, PtyOptions options)
+PtyProgram::PtyProgram(const std::vector<std::string>& argv, const PtyOptions& options)
     : answerPositionQuery_(options.answerPositionQuery), screen_(options.columns, options.rows) {
     if (argv.empty())
         throw std::invalid_argument("PtyProgram needs a program");
@@ -267,8 +267,8 @@ void PtyProgram::readToTheEnd(Duration timeout) {
     const Deadline deadline(timeout);
     while (!marked() && !deadline.passed()) {
         const int terminal = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK);
-        const bool written = terminal >= 0 && write(terminal, MARKER.data(), MARKER.size()) ==
-                                                  static_cast<ssize_t>(MARKER.size());
+        const bool written =
+            terminal >= 0 && write(terminal, MARKER.data(), MARKER.size()) == static_cast<ssize_t>(MARKER.size());
         if (terminal >= 0)
             close(terminal);
         if (!written) {
