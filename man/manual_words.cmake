@@ -56,13 +56,18 @@ Ea = (0.0029 vp + 0.42) (es \- e)\(ha0.88
 ]=])
 set(pet_dewpoint_READING_FAULTS [=[
 .B Error 5 at pgm\-ctr: 20
-.B Td above Ta (or far below it): e above es_Ta
-(the vapour pressure exceeds the saturation pressure exactly when
+.B Td equal to Ta or above it (or far below it): e above es_Ta
+(the vapour pressure exceeds the saturation pressure when
 .I Td
 is above
 .I Ta
 or below \-224 \- 0.8
-.IR Ta ).
+.IR Ta ,
+and for saturated air,
+.I Td
+equal to
+.IR Ta ,
+whenever the rounding of the ratio of the two comes out above 1, as it does from 24 C up).
 ]=])
 set(pet_dewpoint_READING_OVERFLOWS [=[
 .B Td far too large: e beyond the single range
