@@ -177,7 +177,9 @@ TEST(Compute, AResultColumnOfStrideZeroHoldsTheLastRowsValueOnAnyThreads) {
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] = {&last[i], 0};
         ASSERT_EQ(pet_compute(PET_DEWPOINT, days.size(), in.data(), out.data(), nullptr, threads), PET_SUCCESS);
+        // The bits are compared, so that a NaN or a zero of the other sign would show.
         for (std::size_t i = 0; i < out.size(); ++i)
+            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
             EXPECT_EQ(std::memcmp(&last[i], &each.results[i].back(), sizeof(float)), 0) << "result " << i;
     }
     pet_outcome outcome{7, 7, 7, 7};
