@@ -1,15 +1,16 @@
 // The rows of a table on many threads. The calling thread reads: it takes the records in
-// blocks of about BLOCK_BYTES, as whole spans of records where the reader can hand them
+// blocks of about TableOptions::blockBytes, as whole spans of records where the reader can hand them
 // so (nearly always), else one record at a time as the reader splits it. Each block is
 // split into its records, computed and written into text of its own on a thread of its
 // own; a writing thread hands the blocks' texts to the writer in their order. Each row
-// goes through the same reader and the same writeRow as on one thread, so the output is
+// goes through the same reader and the same RowBatch as on one thread, so the output is
 // the same bytes; at most 2 * jobs blocks are held, so memory stays bounded whatever the
 // length of the table.
 #include "table_run.h"
 
 #include "extended.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -22,8 +23,6 @@
 namespace penman::batch {
 
 namespace {
-
-constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 20;
 
 // A part of a block: a span of whole records (split on the computing thread), or one
 // record that the reading thread split, its text and fields as places in the block.
@@ -54,16 +53,17 @@ struct Block {
     std::unique_ptr<SpanReading> spans;
 };
 
-// The next records of `reader` into `block`; false when there are no more.
-bool readBlock(TableReader& reader, Block& block) {
+// The next records of `reader` into `block`, about `blockBytes` of them; false when there
+// are no more.
+bool readBlock(TableReader& reader, std::size_t blockBytes, Block& block) {
     block.bytes.clear();
     block.pieces.clear();
     Record record;
-    while (block.bytes.size() < BLOCK_BYTES) {
+    while (block.bytes.size() < blockBytes) {
         Piece piece;
         piece.begin = block.bytes.size();
         RecordSpan span;
-        if (reader.takeWholeRecords(BLOCK_BYTES - block.bytes.size(), span)) {
+        if (reader.takeWholeRecords(blockBytes - block.bytes.size(), span)) {
             piece.span = true;
             piece.length = span.bytes.size();
             piece.facts.line = span.firstLine;
@@ -99,6 +99,7 @@ void computeBlock(const ProgramDescription& program, const RowLayout& layout, co
     if (!block.spans)
         block.spans = std::make_unique<SpanReading>(delimiter);
     TableWriter writer(block.output, delimiter);
+    RowBatch batch(program, layout, options, writer, *block.summary);
     Record record;
     for (const Piece& piece : block.pieces) {
         const std::string_view bytes(block.bytes.data() + piece.begin, piece.length);
@@ -108,7 +109,7 @@ void computeBlock(const ProgramDescription& program, const RowLayout& layout, co
             reader.restartAt(piece.facts.line);
             reader.keepAtMostFields(layout.headerFields);
             while (reader.next(record)) {
-                writeRow(program, record, layout.columns, layout.headerFields, options, writer, *block.summary);
+                batch.add(record);
                 ++block.rows;
             }
             continue;
@@ -117,9 +118,10 @@ void computeBlock(const ProgramDescription& program, const RowLayout& layout, co
         record.text = bytes;
         for (const auto& [offset, length] : piece.fields)
             record.fields.emplace_back(bytes.data() + offset, length);
-        writeRow(program, record, layout.columns, layout.headerFields, options, writer, *block.summary);
+        batch.add(record);
         ++block.rows;
     }
+    batch.finish();
     writer.flush();
     restoreArithmeticMode();
 }
@@ -201,6 +203,7 @@ void runRowsOnCores(const ProgramDescription& program, TableReader& reader, Tabl
     BlocksInOrder blocks(2 * std::size_t{jobs});
     SpareBlocks spare;
     const char delimiter = writer.delimiter();
+    const std::size_t blockBytes = std::clamp<std::size_t>(options.blockBytes, 1, MOST_RECORD_BYTES);
     std::thread writing([&] {
         while (std::unique_ptr<Block> block = blocks.pop()) {
             writer.rowTail(block->output.text);
@@ -217,7 +220,7 @@ void runRowsOnCores(const ProgramDescription& program, TableReader& reader, Tabl
     });
     for (;;) {
         std::unique_ptr<Block> block = spare.take();
-        if (!readBlock(reader, *block))
+        if (!readBlock(reader, blockBytes, *block))
             break;
         std::future<std::unique_ptr<Block>> computed = std::async(
             std::launch::async, [&program, &layout, &options, delimiter, taken = std::move(block)]() mutable {
