@@ -352,54 +352,58 @@ int checkedColumns(std::size_t rows, const pet_column* observations, const pet_o
 // The smallest magnitude of a double that the store rounds beyond the Single range.
 constexpr double BEYOND_SINGLES = 0x1.ffffffp+127;
 
-// The value element `row` of a column is stored as, or nothing for a NaN, a value the store
-// would fault on, and a missing-value code. A double is rounded by the processor's float
-// conversion, in the arithmetic scope's default mode: to the nearest Single, ties to even,
-// which is what the store of the exact path gives (the hints count values; no result is
-// made from these).
-std::optional<float> storedValueAt(const pet_column& column, std::size_t row, const MissingCodes& missing) {
-    const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row) * column.stride;
-    float value;
+// The values rows [first, first + count) of a column are stored as, and whether each is
+// stored: not for a NaN, a value the store would fault on, or a missing-value code. A
+// double is rounded by the processor's float conversion, in the arithmetic scope's default
+// mode: to the nearest Single, ties to even, which is what the store of the exact path
+// gives (the hints count values; no result is made from these). A value not stored is 0.
+// The column's type is looked at once; a column of stride 0 repeats its one value.
+void storedValues(const pet_column& column, std::size_t first, std::size_t count, const MissingCodes& missing,
+                  float* values, bool* stored) {
+    const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(first) * column.stride;
     if (column.type == PET_FLOAT32) {
-        std::memcpy(&value, at, sizeof value);
-        if (!std::isfinite(value))
-            return std::nullopt;
+        for (std::size_t i = 0; i < count; ++i, at += column.stride) {
+            float value;
+            std::memcpy(&value, at, sizeof value);
+            stored[i] = std::isfinite(value);
+            values[i] = stored[i] ? value : 0.0f;
+        }
     } else {
-        double wide;
-        std::memcpy(&wide, at, sizeof wide);
-        if (!(std::fabs(wide) < BEYOND_SINGLES))
-            return std::nullopt;
-        value = static_cast<float>(wide);
+        for (std::size_t i = 0; i < count; ++i, at += column.stride) {
+            double wide;
+            std::memcpy(&wide, at, sizeof wide);
+            stored[i] = std::fabs(wide) < BEYOND_SINGLES;
+            values[i] = stored[i] ? static_cast<float>(wide) : 0.0f;
+        }
     }
-    if (!missing.empty() && missing.matchesStored(value))
-        return std::nullopt;
-    return value;
+    if (!missing.empty())
+        for (std::size_t i = 0; i < count; ++i)
+            if (stored[i] && missing.matchesStored(values[i])) {
+                stored[i] = false;
+                values[i] = 0.0f;
+            }
 }
 
 // The suspect values of rows `first` to `end` into `suspects`: each value stored (not
-// missing) for the usual codes, the five of each row with results for the slips of unit. A
-// column of stride 0 is read once.
+// missing) for the usual codes, the five of each row with results for the slips of unit.
 void countSuspects(SuspectValues& suspects, std::size_t first, std::size_t end, const pet_column* observations,
                    const pet_outcome* outcomes, const MissingCodes& missing) noexcept {
     const ArithmeticScope arithmetic;
-    std::array<std::optional<float>, PET_OBSERVATIONS> constant{};
-    for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
-        if (observations[k].stride == 0 && first < end)
-            constant[k] = storedValueAt(observations[k], 0, missing);
-    for (std::size_t row = first; row < end; ++row) {
-        std::array<float, PET_OBSERVATIONS> stored{};
-        for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k) {
-            const std::optional<float> value =
-                observations[k].stride == 0 ? constant[k] : storedValueAt(observations[k], row, missing);
-            if (value) {
-                suspects.storedValue(static_cast<int>(k), Single::fromFloat(*value));
-                stored[k] = *value;
-            }
+    std::array<std::array<float, FAST_BLOCK_ROWS>, PET_OBSERVATIONS> values;
+    std::array<std::array<bool, FAST_BLOCK_ROWS>, PET_OBSERVATIONS> stored;
+    for (std::size_t blockFirst = first; blockFirst < end; blockFirst += FAST_BLOCK_ROWS) {
+        const std::size_t count = std::min(FAST_BLOCK_ROWS, end - blockFirst);
+        for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
+            storedValues(observations[k], blockFirst, count, missing, values[k].data(), stored[k].data());
+        for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
+                if (stored[k][i])
+                    suspects.storedValue(static_cast<int>(k), Single::fromFloat(values[k][i]));
+            if (outcomes[blockFirst + i].kind == PET_OK)
+                suspects.resultRow({Single::fromFloat(values[0][i]), Single::fromFloat(values[1][i]),
+                                    Single::fromFloat(values[2][i]), Single::fromFloat(values[3][i]),
+                                    Single::fromFloat(values[4][i])});
         }
-        if (outcomes[row].kind == PET_OK)
-            suspects.resultRow({Single::fromFloat(stored[0]), Single::fromFloat(stored[1]),
-                                Single::fromFloat(stored[2]), Single::fromFloat(stored[3]),
-                                Single::fromFloat(stored[4])});
     }
 }
 
