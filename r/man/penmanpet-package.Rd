@@ -14,4 +14,10 @@
   The option \code{penmanpet.threads} sets the default number of threads (1; 0 for one per
   processor).
 }
+\references{
+  Penman, H. L. (1948) Natural evaporation from open water, bare soil and grass.
+  \emph{Proceedings of the Royal Society of London, Series A} \bold{193}, 120--145.
+  \doi{10.1098/rspa.1948.0037}. The combination of the energy balance and an aerodynamic
+  term that both programs evaluate.
+}
 \keyword{package}
