@@ -2,6 +2,7 @@
 // results of each day out, every result the text the dialogue prints for the same values.
 #pragma once
 
+#include "batch_options.h"
 #include "program_description.h"
 
 namespace penman::batch {

@@ -10,12 +10,11 @@
 
 int main(int argc, char** argv) {
     const std::string_view program = argc > 1 ? argv[1] : "";
-    char* withoutArguments[] = {argv[0], nullptr};
     // A main that Asyncify suspended (at the first key wait) does not end the runtime when it
     // returns, so the run exits with its status itself: the page's end of a run is that exit.
     if (program == "dewpoint")
-        std::exit(penman::runProgram(penman::dewpoint::DEW_POINT_PROGRAM, nullptr, 1, withoutArguments));
+        std::exit(penman::runDialogue(penman::dewpoint::DEW_POINT_PROGRAM));
     if (program == "wetbulb")
-        std::exit(penman::runProgram(penman::wetbulb::WET_BULB_PROGRAM, nullptr, 1, withoutArguments));
+        std::exit(penman::runDialogue(penman::wetbulb::WET_BULB_PROGRAM));
     return 2;
 }
