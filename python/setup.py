@@ -40,6 +40,7 @@ def soft_extended() -> bool:
 def library_extension() -> Extension:
     flags, folders, includes = [], [], []
     arithmetic = "soft" if soft_extended() else "x87"
+    macros = [("PENMAN_PET_STATIC", None)] + ([("PENMAN_SOFT_EXTENDED", None)] if arithmetic == "soft" else [])
     for line in (SOURCES / "library_sources.txt").read_text().splitlines():
         words = line.split()
         if not words or line.startswith("#"):
@@ -47,13 +48,15 @@ def library_extension() -> Extension:
         if line.startswith("-"):
             flags.append(line.strip())
             continue
+        if words[0] == "define":
+            macros.append((words[1], None))
+            continue
         if len(words) == 1 or words[1] == arithmetic:
             folders.append(SOURCES / words[0])
         if len(words) == 1:
             includes.append(str(SOURCES / words[0]))
     sources = [str(path.relative_to(HERE)) for folder in folders for path in sorted(folder.glob("*.cpp"))
                if path.name != "main.cpp"]
-    macros = [("PENMAN_PET_STATIC", None)] + ([("PENMAN_SOFT_EXTENDED", None)] if arithmetic == "soft" else [])
     return Extension(
         "penmanpet._native",
         sources=["binding/native_module.cpp"] + sources,
