@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace penman::batch {
 
@@ -32,22 +31,27 @@ std::string inputName(const char* file) {
     return file == nullptr ? std::string("the standard input") : std::string("'").append(file).append("'");
 }
 
+// A line on standard error, "<program>: <message>"; through a console's Unicode output there.
+void tell(const ProgramDescription& program, const std::string& message) {
+    writeText(stderr, std::string(program.name) + ": " + message + "\n");
+}
+
 int inputError(const ProgramDescription& program, const char* file, int errorNumber) {
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", program.name, inputName(file).c_str(), std::strerror(errorNumber));
+    tell(program, "cannot read " + inputName(file) + ": " + std::strerror(errorNumber));
     return 1;
 }
 
 int outputError(const ProgramDescription& program, int errorNumber) {
     // A pipe whose reader has gone: the run ends quietly.
     if (errorNumber != EPIPE)
-        std::fprintf(stderr, "%s: cannot write the standard output: %s\n", program.name, std::strerror(errorNumber));
+        tell(program, std::string("cannot write the standard output: ") + std::strerror(errorNumber));
     return 1;
 }
 
 constexpr unsigned long MOST_JOBS = 256;
 
 int optionError(const ProgramDescription& program, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", program.name, message.c_str());
+    tell(program, message);
     return 2;
 }
 
@@ -64,28 +68,6 @@ std::optional<char> givenDelimiter(const char* text) {
     return given[0];
 }
 
-// --na: the texts between its commas, without the blanks around them; the empty ones
-// are dropped (an empty cell is an error row in any case).
-std::vector<std::string> missingTexts(const char* list) {
-    std::vector<std::string> texts;
-    if (list == nullptr)
-        return texts;
-    std::string_view rest = list;
-    for (;;) {
-        const std::size_t comma = rest.find(',');
-        std::string_view text = rest.substr(0, comma);
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-            text.remove_prefix(1);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-            text.remove_suffix(1);
-        if (!text.empty())
-            texts.emplace_back(text);
-        if (comma == std::string_view::npos)
-            return texts;
-        rest.remove_prefix(comma + 1);
-    }
-}
-
 } // namespace
 
 int runBatch(const ProgramDescription& program, const BatchRequest& request) {
@@ -96,7 +78,6 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
     TableOptions options;
     options.form = request.shortestNumbers ? NumberForm::Shortest : NumberForm::Dialogue;
     options.cells.decimalComma = request.decimalComma;
-    options.cells.missingTexts = missingTexts(request.missingTexts);
     unsigned jobs = 1;
     if (request.jobs != nullptr) {
         char* end = nullptr;
@@ -106,9 +87,11 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
                                             ": '" + std::string(request.jobs) + "'");
         jobs = static_cast<unsigned>(count);
     }
-    if (request.missingTexts != nullptr && options.cells.missingTexts.empty())
-        return optionError(program, "--na takes the texts of missing values, separated by commas: '" +
-                                        std::string(request.missingTexts) + "'");
+    for (const char* list : request.missingCodes)
+        if (!addListedCodes(options.cells.missing, list, options.cells.decimalComma))
+            return optionError(program, "--na takes the codes of missing values, separated by semicolons (or commas "
+                                        "without --decimal-comma): '" +
+                                            std::string(list) + "'");
 
     const char* file = request.file != nullptr && std::string_view(request.file) != "-" ? request.file : nullptr;
     std::FILE* input = stdin;
@@ -144,13 +127,13 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
     if (source.failed()) {
         status = inputError(program, file, source.errorNumber());
     } else if (outcome.end == TableOutcome::End::HeaderError) {
-        std::fprintf(stderr, "%s: %s\n", program.name, outcome.message.c_str());
+        tell(program, outcome.message);
         status = 2;
     } else if (outcome.end == TableOutcome::End::WriteError) {
         status = outputError(program, sink.errorNumber());
     } else {
         if (!request.quiet)
-            std::fputs(outcome.summary->text().c_str(), stderr);
+            writeText(stderr, outcome.summary->text());
         if (request.strict && outcome.summary->errorRows() > 0)
             status = 1;
     }
