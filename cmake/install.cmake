@@ -64,6 +64,11 @@ install(FILES ${PROJECT_BINARY_DIR}/package/penman_petConfig.cmake
 set(PENMAN_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH PENMAN_PC_TO_PREFIX /prefix/${PENMAN_PKGCONFIG_DIR} /prefix)
 string(REGEX REPLACE "/$" "" PENMAN_PC_TO_PREFIX "${PENMAN_PC_TO_PREFIX}")
+# The archive's users link the fast path's Highway run-time library too, where it is used.
+set(PENMAN_PC_HIGHWAY "")
+if(TARGET hwy::hwy)
+  set(PENMAN_PC_HIGHWAY "-lhwy ")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/package/penman_pet.pc.in ${PROJECT_BINARY_DIR}/package/penman_pet.pc
                @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/package/penman_pet.pc DESTINATION ${PENMAN_PKGCONFIG_DIR}
@@ -136,6 +141,10 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
     "${PROJECT_DESCRIPTION} (development files)\n${PENMAN_DEB_ABOUT_LIBRARY}\n.\nThis package holds the header, the static library, the pkg-config file\nand the CMake package (find_package(penman_pet)).")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${PENMAN_DEB_LIBRARY} (= ${PROJECT_VERSION})")
+if(TARGET hwy::hwy)
+  # The archive needs Highway's library to link.
+  string(APPEND CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS ", libhwy-dev")
+endif()
 # The architecture is the build machine's (dpkg --print-architecture). The library
 # dependencies come from dpkg-shlibdeps where it and `file` are installed; elsewhere the
 # packages name the run-time libraries themselves (the C library alone for the programs when

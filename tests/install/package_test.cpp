@@ -139,8 +139,10 @@ TEST_F(PackageTest, TheLibraryPackagesHoldTheSharedLibraryAndItsDevelopmentFiles
           "./usr/lib/cmake/penman_pet/penman_petConfig.cmake",
           "./usr/lib/cmake/penman_pet/penman_petConfigVersion.cmake"})
         EXPECT_TRUE(development.contains(file)) << file << " missing from " << DEVELOPMENT_PACKAGE;
-    EXPECT_EQ(field(debOf(DEVELOPMENT_PACKAGE), "Depends"),
-              LIBRARY_PACKAGE + " (= " + std::string(PENMAN_VERSION) + ")");
+    // The library of the same version first (Highway's development files after it where the
+    // fast path uses them).
+    const std::string depends = field(debOf(DEVELOPMENT_PACKAGE), "Depends");
+    EXPECT_TRUE(depends.starts_with(LIBRARY_PACKAGE + " (= " + version + ")")) << depends;
     EXPECT_EQ(field(debOf(LIBRARY_PACKAGE), "Section"), "libs");
 }
 
@@ -229,7 +231,8 @@ TEST_F(PackageTest, InstallsIntoAThrowAwayRootAndRemovesCleanly) {
         const fs::path program = root.path() / "usr/bin" / name;
         const CommandResult version = runCommand({program.string(), "--version"}, std::chrono::seconds{10});
         EXPECT_EQ(version.exitStatus, 0);
-        EXPECT_EQ(version.out, name + " " + PENMAN_VERSION + "\n");
+        // The name and version, then the line of the paths of computation.
+        EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1), name + " " + PENMAN_VERSION + "\n");
         EXPECT_TRUE(fs::is_regular_file(root.path() / "usr/share/man/man1" / (name + ".1" + PENMAN_MAN_SUFFIX)));
     }
 
