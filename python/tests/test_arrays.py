@@ -160,7 +160,7 @@ def test_help_reads_well():
 def test_the_version_is_the_programs(program_path):
     import subprocess
     answer = subprocess.run([program_path("pet_dewpoint"), "--version"], capture_output=True, text=True, check=True)
-    assert answer.stdout == f"pet_dewpoint {penmanpet.__version__}\n"
+    assert answer.stdout.splitlines()[0] == f"pet_dewpoint {penmanpet.__version__}"  # then the paths of computation
 
 
 def test_the_docstring_examples_hold():
