@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace penman::batch {
@@ -47,7 +48,7 @@ int outputError(const ProgramDescription& program, int errorNumber) {
 constexpr unsigned long MOST_JOBS = 256;
 
 int optionError(const ProgramDescription& program, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", program.name, message.c_str());
+    std::fputs(programMessage(program, message).c_str(), stderr);
     return 2;
 }
 
@@ -88,27 +89,64 @@ std::vector<std::string> missingTexts(const char* list) {
 
 } // namespace
 
-int runBatch(const ProgramDescription& program, const BatchRequest& request) {
+std::string programMessage(const ProgramDescription& program, const std::string& message) {
+    return std::string(program.name).append(": ").append(message).append("\n");
+}
+
+std::variant<BatchSettings, std::string> batchSettings(const BatchRequest& request) {
+    BatchSettings settings;
     const std::optional<char> delimiter = givenDelimiter(request.delimiter);
     if (!delimiter)
-        return optionError(program, "--delimiter takes one character (or tab), not a quote, blank or line end: '" +
-                                        std::string(request.delimiter) + "'");
-    TableOptions options;
+        return "--delimiter takes one character (or tab), not a quote, blank or line end: '" +
+               std::string(request.delimiter) + "'";
+    settings.delimiter = *delimiter;
+    TableOptions& options = settings.options;
     options.form = request.shortestNumbers ? NumberForm::Shortest : NumberForm::Dialogue;
     options.cells.decimalComma = request.decimalComma;
     options.cells.missingTexts = missingTexts(request.missingTexts);
-    unsigned jobs = 1;
     if (request.jobs != nullptr) {
         char* end = nullptr;
         const unsigned long count = std::strtoul(request.jobs, &end, 10);
         if (end == request.jobs || *end != '\0' || count < 1 || count > MOST_JOBS || request.jobs[0] == '-')
-            return optionError(program, "--jobs takes a number of cores from 1 to " + std::to_string(MOST_JOBS) +
-                                            ": '" + std::string(request.jobs) + "'");
-        jobs = static_cast<unsigned>(count);
+            return "--jobs takes a number of cores from 1 to " + std::to_string(MOST_JOBS) + ": '" +
+                   std::string(request.jobs) + "'";
+        settings.jobs = static_cast<unsigned>(count);
     }
     if (request.missingTexts != nullptr && options.cells.missingTexts.empty())
-        return optionError(program, "--na takes the texts of missing values, separated by commas: '" +
-                                        std::string(request.missingTexts) + "'");
+        return "--na takes the texts of missing values, separated by commas: '" + std::string(request.missingTexts) +
+               "'";
+    return settings;
+}
+
+TableOutcome runBatchTable(const ProgramDescription& program, const BatchSettings& settings, ByteSource& source,
+                           ByteSink& sink, ProgressListener* progress) {
+    TableReader reader(source);
+    TableWriter writer(sink, reader.detectDelimiter(settings.delimiter));
+    setArithmeticMode();
+    TableOutcome outcome = runTable(program, reader, writer, settings.options, progress, settings.jobs);
+    restoreArithmeticMode();
+    return outcome;
+}
+
+BatchEnd batchEnd(const ProgramDescription& program, const BatchRequest& request, const TableOutcome& outcome) {
+    BatchEnd end;
+    if (outcome.end == TableOutcome::End::HeaderError) {
+        end.messages = programMessage(program, outcome.message);
+        end.status = 2;
+        return end;
+    }
+    if (!request.quiet)
+        end.messages = outcome.summary->text();
+    if (request.strict && outcome.summary->errorRows() > 0)
+        end.status = 1;
+    return end;
+}
+
+int runBatch(const ProgramDescription& program, const BatchRequest& request) {
+    const auto chosen = batchSettings(request);
+    if (const auto* refusal = std::get_if<std::string>(&chosen))
+        return optionError(program, *refusal);
+    const BatchSettings& settings = std::get<BatchSettings>(chosen);
 
     const char* file = request.file != nullptr && std::string_view(request.file) != "-" ? request.file : nullptr;
     std::FILE* input = stdin;
@@ -127,15 +165,10 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
 
     FileSource source(input);
     FileSink sink(stdout);
-    TableReader reader(source);
-    TableWriter writer(sink, reader.detectDelimiter(*delimiter));
     std::optional<ProgressLine> progress;
     if (isTerminal(stderr))
         progress.emplace(program.name, stderr, regularFileSize(input));
-
-    setArithmeticMode();
-    const TableOutcome outcome = runTable(program, reader, writer, options, progress ? &*progress : nullptr, jobs);
-    restoreArithmeticMode();
+    const TableOutcome outcome = runBatchTable(program, settings, source, sink, progress ? &*progress : nullptr);
     if (progress)
         progress->erase();
 
@@ -143,16 +176,12 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
     int status = 0;
     if (source.failed()) {
         status = inputError(program, file, source.errorNumber());
-    } else if (outcome.end == TableOutcome::End::HeaderError) {
-        std::fprintf(stderr, "%s: %s\n", program.name, outcome.message.c_str());
-        status = 2;
     } else if (outcome.end == TableOutcome::End::WriteError) {
         status = outputError(program, sink.errorNumber());
     } else {
-        if (!request.quiet)
-            std::fputs(outcome.summary->text().c_str(), stderr);
-        if (request.strict && outcome.summary->errorRows() > 0)
-            status = 1;
+        const BatchEnd end = batchEnd(program, request, outcome);
+        std::fputs(end.messages.c_str(), stderr);
+        status = end.status;
     }
     if (file != nullptr)
         std::fclose(input);
