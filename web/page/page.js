@@ -235,9 +235,14 @@
     });
     keepOneCharacter();
 
-    // The row of keys that a phone's keyboard lacks. A press keeps the focus in the key field
+    // The row of keys that a phone's keyboard lacks, shown while a run goes on where the
+    // pointer is a finger (the style sheet asks the browser; a first touch tells it too). A press keeps the focus in the key field
     // (the phone's keyboard stays open).
-    touchKeys.addEventListener('pointerdown', (event) => {
+    window.addEventListener('pointerdown', (event) => {
+        if (event.pointerType === 'touch')
+            document.body.classList.add('touch');
+    }, true);
+    touchKeys.addEventListener('mousedown', (event) => { // also the mouse event a tap gives
         if (event.target.closest('button'))
             event.preventDefault();
     });

@@ -85,6 +85,12 @@ const clickBreak = (wait) => ({ click: 'break', wait });
 // Keys (key names or texts) that the page gets right after the keys before them, and again
 // once the page says that the run has ended; the native program gets none of them.
 const typeOn = (keys, wait) => ({ typeOn: keys, wait });
+// A finger's tap on a key of the page's row of keys a phone lacks (named by its data-key or
+// data-text), and a phone keyboard's Backspace that comes as a text event only: its key
+// with the key code 229 and no key name, then the deletion in the key field.
+const tap = (key, wait) => ({ tap: key, wait });
+const textBackspace = (wait) => ({ textBackspace: true, wait });
+const TAPPED_BYTES = { Escape: '\x1b', Backspace: '\x7f', Enter: '\r', Break: '\x1c', '-': '-', E: 'E' };
 
 function terminalBytes(step) {
     if (step.type !== undefined || step.compose !== undefined)
@@ -95,6 +101,10 @@ function terminalBytes(step) {
         return step.paste.replace(/\r\n?|\n/g, '\r'); // a terminal pastes each line end as one CR
     if (step.typeOn)
         return '';
+    if (step.tap)
+        return TAPPED_BYTES[step.tap];
+    if (step.textBackspace)
+        return '\x7f';
     return KEYS['Ctrl+Break'].bytes; // the Break button
 }
 
@@ -178,6 +188,18 @@ const CASES = [
         restartWith: 'Enter',
         runs: [[type('1E39', 'none'), press(['Enter'], 'none'), typeOn(['25', 'Enter', '15', 'Enter', ' ', 'Tab', 'Enter'], 'exit')],
             typedLines(EXAMPLE)],
+    },
+    {
+        // On a phone: digits from its keyboard (text without keys), the rest from the row of
+        // keys on the page, a Backspace that comes as text only.
+        name: 'on a 360-pixel phone with touch: the page\'s keys and the phone keyboard\'s text type the run',
+        program: 'wetbulb',
+        phone: true,
+        runs: [[compose('59', 'none'), tap('Backspace', 'settle'), tap('Enter', 'prompt'),
+            compose('7', 'none'), tap('Escape', 'esc-pause'), compose('2', 'none'), tap('Enter', 'prompt'),
+            tap('-', 'none'), compose('1', 'settle'), tap('Enter', 'prompt'),
+            compose('1000', 'none'), textBackspace('settle'), tap('Enter', 'prompt'),
+            compose('1.01', 'none'), tap('E', 'none'), compose('3', 'settle'), tap('Enter', 'exit')]],
     },
     {
         name: 'the Break button ends the run; Run again runs the same program',
@@ -297,6 +319,18 @@ async function perform(page, step) {
             document.getElementById('keys').dispatchEvent(
                 new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
         })()`);
+    } else if (step.tap) {
+        const selector = `#touch-keys [data-${step.tap.length === 1 ? 'text' : 'key'}="${step.tap}"]`;
+        const [x, y] = await page.evaluate(`(() => {
+            const box = document.querySelector('${selector}').getBoundingClientRect();
+            return [box.x + box.width / 2, box.y + box.height / 2];
+        })()`);
+        await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+        await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    } else if (step.textBackspace) {
+        await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Unidentified', windowsVirtualKeyCode: 229 });
+        await page.evaluate("document.execCommand('delete')");
+        await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Unidentified', windowsVirtualKeyCode: 229 });
     } else {
         await click(page, step.click);
     }
@@ -534,16 +568,41 @@ async function columnsWithoutInk(browser, png, geometry, scale) {
     }
 }
 
+// A page as a phone shows it: 360 pixels wide at three device pixels per pixel, with touch.
+async function phonePage(browser) {
+    const page = await browser.newPage();
+    await page.send('Page.enable');
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    return page;
+}
+
 // A phone's 360 pixels: the 80 columns fit the width, as large as it allows, without panning
 // sideways, and each one shows in a screenshot at the phone's three device pixels per pixel.
 // At a desktop's width the screen keeps its 16-pixel font.
 async function phoneCase(browser) {
     const problems = [];
-    const page = await browser.newPage();
+    const page = await phonePage(browser);
     try {
-        await page.send('Page.enable');
-        await page.send('Emulation.setDeviceMetricsOverride', { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
         await openPage(page, '#dewpoint');
+        // The key field asks for the phone's decimal keyboard, with Enter as "next", in a font
+        // that the phone does not zoom into; the row of keys the keyboard lacks shows.
+        const field = await page.evaluate(`(() => {
+            const keys = document.getElementById('keys');
+            const row = document.getElementById('touch-keys');
+            return { inputmode: keys.getAttribute('inputmode'), enterkeyhint: keys.getAttribute('enterkeyhint'),
+                fontSize: parseFloat(getComputedStyle(keys).fontSize), rowShown: row.offsetHeight > 0,
+                keys: [...row.querySelectorAll('button')].map((b) => b.textContent),
+                help: document.querySelector('main').textContent.replace(/\\s+/g, ' ') };
+        })()`);
+        if (field.inputmode !== 'decimal' || field.enterkeyhint !== 'next')
+            problems.push(`the key field has inputmode ${field.inputmode} and enterkeyhint ${field.enterkeyhint}`);
+        if (field.fontSize < 16)
+            problems.push(`the key field's font is ${field.fontSize} pixels: a phone zooms into it`);
+        if (!field.rowShown)
+            problems.push('on a touch screen the row of keys does not show while a run goes on');
+        if (!/tap/i.test(field.help) || !['Esc', 'Enter', 'Break', 'E'].every((key) => field.keys.includes(key)))
+            problems.push(`the row of keys ${JSON.stringify(field.keys)}, or the help does not say what to tap`);
         const prompt = 'Enter insolation, Qs (MJ/(m2*d): ';
         await typeKeys(page, ['1234567890'.repeat(8).slice(0, 80 - prompt.length)]); // the row full to column 80
         let geometry;
@@ -666,8 +725,10 @@ try {
         ++failures;
         console.log(`FAIL ${name}\n${problems.map((p) => `     ${p}`).join('\n')}`);
     };
+    const phone = await phonePage(browser);
     for (const [index, testCase] of CASES.entries())
-        report(testCase.name, await runCase(page, testCase, native[index]));
+        report(testCase.name, await runCase(testCase.phone ? phone : page, testCase, native[index]));
+    await phone.send('Page.close').catch(() => {});
     report('the choice of a program on a page opened without one', await choiceCase(page));
     report('Tab after the end of a run moves the focus on', await tabAfterTheEndCase(page));
     report('the screen copied: each row without its trailing blanks', await copyCase(browser, page));
