@@ -13,9 +13,10 @@
 //
 // Without Chromium (CHROMIUM names another one than /usr/bin/chromium) it says so and
 // skips.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { Browser } from './cdp.mjs';
@@ -650,6 +651,271 @@ async function tabAfterTheEndCase(page) {
     return problems;
 }
 
+// ---- The table mode.
+
+// The table files, made here: each case's file, its options as the page's controls and as
+// the program's arguments, and what its chart must show.
+const TABLE_DIR = mkdtempSync(join(tmpdir(), 'pet-tables-'));
+
+// A day's five observations of a plausible station, from a small generator of its own, so
+// that every run makes the same files.
+function observations(count, seed) {
+    let state = seed;
+    const next = () => {
+        state = (state * 1103515245 + 12345) % 2147483648;
+        return state / 2147483648;
+    };
+    return Array.from({ length: count }, () => {
+        const Ta = -5 + 35 * next();
+        return { Qs: 30 * next(), Ta, humidity: Ta - 1 - 12 * next(), vp: 40 + 300 * next(), p: 960 + 60 * next() };
+    });
+}
+const dayAfter = (start, days) => new Date(Date.UTC(start[0], start[1] - 1, start[2] + days));
+const two = (n) => String(n).padStart(2, '0');
+
+// A weather station's export from a German spreadsheet: a byte-order mark, semicolons,
+// decimal commas, CR LF, dates as dd.mm.yyyy, a day with an empty cell and one with a
+// decimal point among the commas.
+function germanExport() {
+    const comma = (v) => v.toFixed(1).replace('.', ',');
+    const rows = observations(60, 7).map((o, i) => {
+        const d = dayAfter([2024, 5, 1], i);
+        const date = `${two(d.getUTCDate())}.${two(d.getUTCMonth() + 1)}.${d.getUTCFullYear()}`;
+        const Ta = i === 20 ? '' : comma(o.Ta);
+        const Qs = i === 33 ? o.Qs.toFixed(1) : comma(o.Qs);
+        return [date, Qs, Ta, comma(o.humidity), comma(o.vp), comma(o.p)].join(';');
+    });
+    return `\ufeff${['Datum;Qs;Ta;Td;vp;p', ...rows].join('\r\n')}\r\n`;
+}
+
+// A data logger's file: ISO date and time, commas, -9999 where a sensor gave nothing.
+function loggerFile() {
+    const rows = observations(120, 11).map((o, i) => {
+        const d = dayAfter([2023, 11, 15], i);
+        const values = [o.Qs, o.Ta, o.humidity, o.vp, o.p].map((v) => v.toFixed(2));
+        if (i % 17 === 5)
+            values[i % 5] = '-9999';
+        return [`${d.toISOString().slice(0, 10)} 00:00`, ...values].join(',');
+    });
+    return `${['TIMESTAMP,Qs,Ta,Td,vp,p', ...rows].join('\n')}\n`;
+}
+
+// Stations named in quotes that hold the delimiter, "|" as the delimiter, CR line ends.
+function quotedNamesFile() {
+    const rows = observations(30, 5).map((o, i) =>
+        [`"Station ${i % 3}|${i % 2 ? 'north' : 'south'} ""A"""`, ...[o.Qs, o.Ta, o.humidity, o.vp, o.p].map((v) => v.toFixed(1))].join('|'));
+    return `${['name|Qs|Ta|Tw|vp|p', ...rows].join('\r')}\r`;
+}
+
+// 10^5 days, tab-delimited, dates as m/d/yyyy; a day whose wet bulb is above the air
+// temperature is an error row.
+function longFile(count) {
+    const rows = observations(count, 3).map((o, i) => {
+        const d = dayAfter([1750, 1, 1], i);
+        const Tw = i % 997 === 0 ? o.Ta + 3 : o.humidity;
+        return [`${d.getUTCMonth() + 1}/${d.getUTCDate()}/${d.getUTCFullYear()}`,
+            ...[o.Qs, o.Ta, Tw, o.vp, o.p].map((v) => v.toFixed(3))].join('\t');
+    });
+    return `${['date\tQs\tTa\tTw\tvp\tp', ...rows].join('\n')}\n`;
+}
+
+const LONG_ROWS = 100000;
+const TABLE_CASES = [
+    { name: 'the German export (semicolons, decimal commas, dd.mm.yyyy, a byte-order mark, CR LF), dropped on the page',
+        file: 'wetter.csv', content: germanExport, program: 'dewpoint', options: { decimalComma: true }, drop: true,
+        dateColumn: 'Datum', hover: true, saveChart: true },
+    { name: 'a logger file with -9999 for missing values, read with --na -9999', file: 'logger.csv', content: loggerFile,
+        program: 'dewpoint', options: { na: '-9999' }, dateColumn: 'TIMESTAMP' },
+    { name: 'the logger file without --na: the summary names the -9999 cells computed as values', file: 'logger.csv',
+        content: loggerFile, program: 'dewpoint', options: {}, dateColumn: 'TIMESTAMP' },
+    { name: 'quoted station names holding the delimiter, --delimiter |, CR line ends, pet_wetbulb', file: 'stations.txt',
+        content: quotedNamesFile, program: 'wetbulb', options: { delimiter: '|' }, dateColumn: null },
+    { name: `${LONG_ROWS} rows, tab-delimited, m/d/yyyy dates, pet_wetbulb`, file: 'long.tsv', content: () => longFile(LONG_ROWS),
+        program: 'wetbulb', options: { delimiter: 'tab' }, dateColumn: 'date' },
+    { name: 'a header without the dew point: the program\'s message, nothing to save', file: 'no-humidity.csv',
+        content: () => 'Qs,Ta,vp,p\n20,25,150,1000\n', program: 'dewpoint', options: {}, noResult: true },
+];
+
+function tableArguments(options) {
+    return [...(options.delimiter ? ['--delimiter', options.delimiter] : []), ...(options.decimalComma ? ['--decimal-comma'] : []),
+        ...(options.na ? ['--na', options.na] : [])];
+}
+
+function nativeTable(testCase) {
+    const path = join(TABLE_DIR, testCase.file);
+    writeFileSync(path, testCase.content());
+    const run = spawnSync(join(BUILD, `pet_${testCase.program}`), ['--csv', ...tableArguments(testCase.options), path],
+        { maxBuffer: 1 << 28 });
+    return { path, status: run.status, output: run.stdout, summary: run.stderr.toString('utf8') };
+}
+
+// The result rows and the error rows of a result table: a result row ends with an empty
+// error and an empty reason field, an error row does not.
+function nativeRowKinds(output, delimiter) {
+    const lines = output.toString('utf8').split('\n').slice(1).filter((line) => line !== '');
+    const results = lines.filter((line) => line.endsWith(delimiter + delimiter)).length;
+    return { rows: lines.length, results, errors: lines.length - results, lines };
+}
+
+async function waitForFile(path) {
+    let size = -1;
+    const settled = await waitUntil(async () => {
+        if (!existsSync(path))
+            return false;
+        const now = statSync(path).size;
+        const same = now === size;
+        size = now;
+        return same;
+    }, 30000);
+    return settled ? readFileSync(path) : null;
+}
+
+const TABLE_STATE = `(() => ({
+    status: document.getElementById('table-status').textContent,
+    messages: document.getElementById('table-messages').textContent,
+    saveShown: !document.getElementById('table-save').hidden,
+    saveName: document.getElementById('table-save').download,
+    running: !document.getElementById('table-stop').disabled,
+    progress: document.getElementById('table-progress').hidden ? null : document.getElementById('table-progress').value,
+}))()`;
+
+async function openTable(page, testCase, path) {
+    await openPage(page, '');
+    const { program, delimiter = '', decimalComma = false, na = '' } = { program: testCase.program, ...testCase.options };
+    await page.evaluate(`(() => {
+        document.getElementById('table-program').value = ${JSON.stringify(program)};
+        document.getElementById('table-delimiter').value = ${JSON.stringify(delimiter)};
+        document.getElementById('table-decimal-comma').checked = ${decimalComma};
+        document.getElementById('table-na').value = ${JSON.stringify(na)};
+    })()`);
+    if (testCase.drop) {
+        const [x, y] = await page.evaluate(`(() => {
+            document.getElementById('table-drop').scrollIntoView();
+            const box = document.getElementById('table-drop').getBoundingClientRect();
+            return [box.x + box.width / 2, box.y + box.height / 2];
+        })()`);
+        const data = { items: [], files: [path], dragOperationsMask: 1 };
+        for (const type of ['dragEnter', 'dragOver', 'drop'])
+            await page.send('Input.dispatchDragEvent', { type, x, y, data });
+    } else {
+        const { root } = await page.send('DOM.getDocument');
+        const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#table-file' });
+        await page.send('DOM.setFileInputFiles', { nodeId, files: [path] });
+    }
+}
+
+// The chart's lines and marks: the points of each series' path and the error marks.
+const CHART_STATE = `(() => {
+    const svg = document.querySelector('#chart svg');
+    if (!svg)
+        return null;
+    const points = (path) => (path?.getAttribute('d').match(/[ML]/g) ?? []).length;
+    const marks = svg.querySelector('.error-marks');
+    const firstMark = marks.getAttribute('d').match(/^M([\\d.]+)/);
+    svg.scrollIntoView({ block: 'center' });
+    const box = svg.getBoundingClientRect();
+    return { pet: points(svg.querySelector('[data-series="PET"]')), marks: points(marks),
+        series: [...svg.querySelectorAll('.series')].map((p) => p.dataset.series),
+        texts: [...svg.querySelectorAll('text')].map((t) => t.textContent),
+        firstMarkAt: firstMark ? [box.left + Number(firstMark[1]) * box.width / 800, box.top + box.height / 2] : null };
+})()`;
+
+async function tableCase(browser, page, testCase) {
+    const problems = [];
+    const native = nativeTable(testCase);
+    const downloads = mkdtempSync(join(TABLE_DIR, 'saved-'));
+    await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await openTable(page, testCase, native.path);
+    let state;
+    await waitUntil(async () => {
+        state = await page.evaluate(TABLE_STATE);
+        return !state.running && state.status !== '' && !state.status.startsWith('Computing');
+    }, 120000);
+    if (state.messages !== native.summary)
+        problems.push(`the page's summary ${JSON.stringify(state.messages)}, the program's ${JSON.stringify(native.summary)}`);
+    if (testCase.noResult) {
+        if (native.status !== 2)
+            problems.push(`the program ended with status ${native.status}, not 2`);
+        const chartShown = !(await page.evaluate("document.getElementById('chart-area').hidden"));
+        if (state.saveShown || chartShown)
+            problems.push('a run without a result table offers one to save, or a chart');
+        return problems;
+    }
+    if (!state.saveShown)
+        return [...problems, `nothing to save: the status says ${JSON.stringify(state.status)}`];
+    await page.evaluate("document.getElementById('table-save').click()");
+    const saved = await waitForFile(join(downloads, state.saveName));
+    if (!saved)
+        problems.push(`the result table was not saved as ${state.saveName}`);
+    else if (!saved.equals(native.output))
+        problems.push(`the saved table (${saved.length} bytes) differs from the program's output (${native.output.length} bytes)` +
+            ` from byte ${[...saved].findIndex((b, i) => b !== native.output[i])}`);
+
+    const delimiter = { '|': '|', tab: '\t' }[testCase.options.delimiter] ?? (testCase.options.decimalComma ? ';' : ',');
+    const kinds = nativeRowKinds(native.output, delimiter);
+    const chart = await page.evaluate(CHART_STATE);
+    if (!chart)
+        return [...problems, 'no chart'];
+    if (chart.pet !== kinds.results || chart.marks !== kinds.errors)
+        problems.push(`the chart has ${chart.pet} points and ${chart.marks} error marks; the table ${kinds.results} result rows` +
+            ` and ${kinds.errors} error rows`);
+    const axis = testCase.dateColumn ? `${testCase.dateColumn} (read as` : 'row';
+    if (!chart.texts.some((text) => text.startsWith(axis)))
+        problems.push(`the chart's axis is not ${JSON.stringify(axis)}: ${JSON.stringify(chart.texts.slice(-12))}`);
+
+    if (testCase.hover && chart.firstMarkAt) {
+        // The pointer on the first error row's mark: its number, its values and its error.
+        const errorRow = kinds.lines.findIndex((line) => !line.endsWith(delimiter + delimiter));
+        const errorText = kinds.lines[errorRow].split(delimiter).at(-2);
+        const [x, y] = chart.firstMarkAt;
+        await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+        const tip = await page.evaluate("document.getElementById('chart-tip').textContent");
+        const date = kinds.lines[errorRow].split(delimiter)[0];
+        if (!tip.startsWith(`Row ${errorRow + 1}\n`) || !tip.includes(`error: ${errorText}`) || !tip.includes(date))
+            problems.push(`over row ${errorRow + 1} (${date}, ${errorText}) the chart shows ${JSON.stringify(tip)}`);
+        await page.evaluate(`document.querySelector('#chart-series input[value="E"]').click()`);
+        const series = (await page.evaluate(CHART_STATE)).series.join(' ');
+        if (series !== 'PET E')
+            problems.push(`with E chosen too, the chart draws ${series}`);
+    }
+    if (testCase.saveChart) {
+        const base = state.saveName.replace(/\.csv$/, '');
+        await page.evaluate("document.getElementById('chart-save-svg').click()");
+        const svg = await waitForFile(join(downloads, `${base}.svg`));
+        if (!svg || !svg.toString('utf8').startsWith('<?xml') || !svg.toString('utf8').includes('data-series="PET"'))
+            problems.push(`the chart saved as SVG: ${svg ? JSON.stringify(svg.toString('utf8').slice(0, 80)) : 'no file'}`);
+        await page.evaluate("document.getElementById('chart-save-png').click()");
+        const png = await waitForFile(join(downloads, `${base}.png`));
+        const pngSize = png ? [png.readUInt32BE(16), png.readUInt32BE(20)] : null;
+        if (!png || png.toString('latin1', 1, 4) !== 'PNG' || pngSize.join('x') !== '1600x720')
+            problems.push(`the chart saved as PNG: ${png ? `${png.length} bytes, ${pngSize?.join('x')}` : 'no file'}`);
+    }
+    return problems;
+}
+
+// A long table stopped while it runs: the progress bar moves, Stop ends the run at once and
+// nothing is offered to save, and nothing comes from the run later.
+async function tableStopCase(page) {
+    const problems = [];
+    const testCase = { file: 'stopped.csv', content: () => longFile(3 * LONG_ROWS), program: 'wetbulb', options: {} };
+    const path = join(TABLE_DIR, testCase.file);
+    writeFileSync(path, testCase.content());
+    await openTable(page, testCase, path);
+    let state;
+    await waitUntil(async () => (state = await page.evaluate(TABLE_STATE)).progress > 0, 60000);
+    if (!(state.progress > 0 && state.progress < 1 && state.running))
+        return [`while the long table runs, the page shows ${JSON.stringify(state)}`];
+    await page.evaluate("document.getElementById('table-stop').click()");
+    state = await page.evaluate(TABLE_STATE);
+    if (!state.status.startsWith('Stopped') || state.running || state.saveShown || state.progress !== null)
+        problems.push(`after Stop the page shows ${JSON.stringify(state)}`);
+    await sleep(3000);
+    const later = await page.evaluate(TABLE_STATE);
+    if (JSON.stringify(later) !== JSON.stringify(state))
+        problems.push(`after Stop the run went on: ${JSON.stringify(later)}`);
+    return problems;
+}
+
 // Milliseconds from opening the file (the navigation's start) to the first prompt on the screen.
 const PROMPT_WATCH = `
     new MutationObserver((changes, observer) => {
@@ -730,6 +996,10 @@ try {
         report(testCase.name, await runCase(testCase.phone ? phone : page, testCase, native[index]));
     await phone.send('Page.close').catch(() => {});
     report('the choice of a program on a page opened without one', await choiceCase(page));
+    await page.send('DOM.enable');
+    for (const testCase of TABLE_CASES)
+        report(`a table: ${testCase.name}`, await tableCase(browser, page, testCase));
+    report('a table of 300000 rows: its progress shows, and Stop ends its run', await tableStopCase(page));
     report('Tab after the end of a run moves the focus on', await tabAfterTheEndCase(page));
     report('the screen copied: each row without its trailing blanks', await copyCase(browser, page));
     report('on a phone 360 pixels wide, all 80 columns show without panning; at a desktop\'s width the font stays 16 pixels',
@@ -740,7 +1010,9 @@ try {
         cookies: document.cookie, local: localStorage.length, session: sessionStorage.length,
         databases: indexedDB.databases ? (await indexedDB.databases()).length : 0 }))()`);
     const ownFiles = [PAGE_URL, SERVED_URL];
-    const foreign = requests.filter((url) => url !== 'about:blank' && !ownFiles.includes(url.split('#')[0]));
+    // The table worker and the files to save are Blob URLs of the page's own memory.
+    const ownBlob = (url) => url.startsWith('blob:null/') || url.startsWith(`blob:${new URL(SERVED_URL).origin}/`);
+    const foreign = requests.filter((url) => url !== 'about:blank' && !ownBlob(url) && !ownFiles.includes(url.split('#')[0]));
     report('no request beyond the page itself, nothing stored', [
         ...[...new Set(foreign)].map((url) => `request: ${url}`),
         ...[...new Set(served.filter((path) => path !== '/pet.html'))].map((path) => `served: ${path}`),
@@ -755,6 +1027,7 @@ try {
 } finally {
     await browser.close();
     server.close();
+    rmSync(TABLE_DIR, { recursive: true, force: true });
 }
-console.log(failures === 0 ? `browser test: all ${CASES.length + 5} checks passed` : `browser test: ${failures} FAILED`);
+console.log(failures === 0 ? `browser test: all ${CASES.length + TABLE_CASES.length + 6} checks passed` : `browser test: ${failures} FAILED`);
 process.exit(failures === 0 ? 0 : 1);
