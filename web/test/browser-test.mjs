@@ -651,6 +651,53 @@ async function tabAfterTheEndCase(page) {
     return problems;
 }
 
+// ---- What a screen reader meets.
+
+const SPOKEN = "document.getElementById('spoken').textContent";
+
+// The live region hears the new text only: the typed characters, then the next prompt, never
+// the whole row again; the screen itself is no live region. Every control has a name. With
+// JavaScript off, the page says that it needs it.
+async function accessibilityCase(browser, page) {
+    const problems = [];
+    await openPage(page, '#dewpoint');
+    await waitUntil(async () => (await page.evaluate(SPOKEN)).startsWith('Enter insolation'));
+    await typeKeys(page, ['20']);
+    await sleep(400);
+    const typed = await page.evaluate(SPOKEN);
+    if (typed !== '20' && typed !== '0')
+        problems.push(`after 2 and 0 are typed, the live region says ${JSON.stringify(typed)}`);
+    await typeKeys(page, ['Enter']);
+    await waitUntil(async () => (await page.evaluate(SPOKEN)).includes('Ta'));
+    await sleep(400);
+    const next = await page.evaluate(SPOKEN);
+    if (next !== 'Enter air temperature, Ta (C):')
+        problems.push(`after Enter, the live region says ${JSON.stringify(next)}`);
+    if (await page.evaluate("!!document.getElementById('screen').closest('[aria-live], [role=log], [role=status]')"))
+        problems.push('the screen is inside a live region: each key would read its whole row again');
+
+    const { nodes } = await page.send('Accessibility.getFullAXTree');
+    const CONTROLS = new Set(['button', 'textbox', 'combobox', 'checkbox', 'link', 'slider', 'progressbar']);
+    for (const node of nodes) {
+        if (!node.ignored && CONTROLS.has(node.role?.value) && !node.name?.value?.trim())
+            problems.push(`a ${node.role.value} without a name`);
+    }
+
+    const off = await browser.newPage();
+    try {
+        await off.send('Emulation.setScriptExecutionDisabled', { value: true });
+        await off.send('Page.enable');
+        await off.send('Page.navigate', { url: PAGE_URL });
+        await waitUntil(async () => (await off.evaluate('document.readyState').catch(() => '')) === 'complete');
+        const shown = await off.evaluate("(() => { const p = document.querySelector('.noscript'); return p && p.offsetHeight > 0 ? p.textContent : null; })()");
+        if (!shown || !shown.includes('JavaScript'))
+            problems.push(`with JavaScript off the page shows ${JSON.stringify(shown)}`);
+    } finally {
+        await off.send('Page.close').catch(() => {});
+    }
+    return problems;
+}
+
 // ---- The table mode.
 
 // The table files, made here: each case's file, its options as the page's controls and as
@@ -1001,6 +1048,8 @@ try {
         report(`a table: ${testCase.name}`, await tableCase(browser, page, testCase));
     report('a table of 300000 rows: its progress shows, and Stop ends its run', await tableStopCase(page));
     report('Tab after the end of a run moves the focus on', await tabAfterTheEndCase(page));
+    report('a screen reader hears only the new text; every control has a name; without JavaScript the page says so',
+        await accessibilityCase(browser, page));
     report('the screen copied: each row without its trailing blanks', await copyCase(browser, page));
     report('on a phone 360 pixels wide, all 80 columns show without panning; at a desktop\'s width the font stays 16 pixels',
         await phoneCase(browser));
@@ -1029,5 +1078,5 @@ try {
     server.close();
     rmSync(TABLE_DIR, { recursive: true, force: true });
 }
-console.log(failures === 0 ? `browser test: all ${CASES.length + TABLE_CASES.length + 6} checks passed` : `browser test: ${failures} FAILED`);
+console.log(failures === 0 ? `browser test: all ${CASES.length + TABLE_CASES.length + 7} checks passed` : `browser test: ${failures} FAILED`);
 process.exit(failures === 0 ? 0 : 1);
