@@ -2,6 +2,7 @@
 // results of each day out, every result the text the dialogue prints for the same values.
 #pragma once
 
+#include "batch_options.h"
 #include "byte_streams.h"
 #include "program_description.h"
 #include "table_run.h"

@@ -41,26 +41,16 @@ std::string expectedColumns(const ProgramDescription& program) {
            ", named in any order and any case";
 }
 
-// The humidity observation of each program: a table with the other one's is for the
-// other program.
-struct HumidityColumn {
-    std::string_view name;
-    std::string_view observation;
-    std::string_view program;
-};
-constexpr HumidityColumn HUMIDITY_COLUMNS[] = {
-    {"Td", "the dew point", "pet_dewpoint"},
-    {"Tw", "the wet-bulb temperature", "pet_wetbulb"},
-};
-
-// When the program's humidity column is missing and the header names another program's.
+// When the program's humidity column is missing and the header names another program's
+// (a table with the other one's is for the other program).
 std::string otherProgramsColumn(const ProgramDescription& program, const Record& header) {
-    for (const HumidityColumn& other : HUMIDITY_COLUMNS) {
-        if (other.name == program.humidityColumn)
+    for (const observation_words::OwnObservation& other : observation_words::OWN_OBSERVATIONS) {
+        const std::string_view name = other.words.column;
+        if (name == program.humidity().column)
             continue;
         for (const std::string_view field : header.fields)
-            if (sameNameIgnoringCase(withoutSurroundingBlanks(field), other.name))
-                return "; it names " + std::string(other.name) + ", " + std::string(other.observation) + ", which " +
+            if (sameNameIgnoringCase(withoutSurroundingBlanks(field), name))
+                return "; it names " + std::string(name) + ", the " + std::string(other.words.longName) + ", which " +
                        std::string(other.program) + " takes";
     }
     return {};
@@ -87,7 +77,7 @@ HeaderColumns namedColumns(const ProgramDescription& program, const Record& head
     if (!missing.empty())
         columns.problem = "the header lacks the column" + std::string(missing.size() > 1 ? "s " : " ") +
                           joinedNames(missing) +
-                          (missing.front() == program.humidityColumn || missing.back() == program.humidityColumn
+                          (missing.front() == program.humidity().column || missing.back() == program.humidity().column
                                ? otherProgramsColumn(program, header)
                                : std::string());
     if (!doubled.empty()) {
@@ -106,7 +96,10 @@ HeaderColumns namedColumns(const ProgramDescription& program, const Record& head
 } // namespace
 
 std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDescription& program) {
-    return {"Qs", "Ta", program.humidityColumn, "vp", "p"};
+    std::array<std::string_view, OBSERVATION_COUNT> names;
+    for (std::size_t k = 0; k < names.size(); ++k)
+        names[k] = program.observations[k].column;
+    return names;
 }
 
 HeaderColumns findColumns(const ProgramDescription& program, const Record* header) {

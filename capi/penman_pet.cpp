@@ -39,28 +39,17 @@ const ProgramDescription* description(pet_program program) {
     }
 }
 
-struct ObservationFacts {
-    const char* name;
-    const char* unit;
-    const char* longName;
-};
-constexpr std::array<ObservationFacts, PET_OBSERVATIONS> OBSERVATION_FACTS = {{
-    {"Qs", "MJ/(m2*d)", "insolation"},
-    {"Ta", "degC", "air temperature"},
-    {nullptr, "degC", nullptr}, // the program's humidity observation: its name and long name are the program's
-    {"vp", "km/d", "wind run at 150 cm"},
-    {"p", "mb", "barometric pressure"},
-}};
-
-// The facts of an observation of a program, or nullptr for a bad program or index.
-const ObservationFacts* observationFacts(pet_program program, int observation) {
-    if (description(program) == nullptr || observation < 0 || observation >= PET_OBSERVATIONS)
+// The words of an observation of a program, or nullptr for a bad program or index.
+const ObservationWords* observationWords(pet_program program, int observation) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr || observation < 0 || observation >= PET_OBSERVATIONS)
         return nullptr;
-    return &OBSERVATION_FACTS[static_cast<std::size_t>(observation)];
+    return &described->observations[static_cast<std::size_t>(observation)];
 }
 
 static_assert(PET_MOST_RESULTS == MOST_RESULTS, "the header's room for results is the program layer's");
 static_assert(PET_OBSERVATIONS == DAY_OBSERVATIONS, "a row holds the observations of a day");
+static_assert(PET_HUMIDITY == HUMIDITY_OBSERVATION, "the header's humidity observation is the program layer's");
 static_assert(PET_TEXT_ROOM >= NUMBER_TEXT_ROOM, "the header's room for a number text holds every text of numbers/");
 
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
@@ -224,6 +213,12 @@ const char* resultWord(pet_program program, int result, std::string_view ResultL
     const ResultLine* line = resultLine(program, result);
     return line != nullptr ? staticText(line->*word) : nullptr;
 }
+
+// One of the words of an observation (string literals, so their views end in a NUL).
+const char* observationWord(pet_program program, int observation, std::string_view ObservationWords::*word) {
+    const ObservationWords* words = observationWords(program, observation);
+    return words != nullptr ? staticText(words->*word) : nullptr;
+}
 } // namespace
 
 const char* pet_result_name(pet_program program, int result) { return resultWord(program, result, &ResultLine::column); }
@@ -234,24 +229,13 @@ const char* pet_result_long_name(pet_program program, int result) {
 }
 
 const char* pet_observation_name(pet_program program, int observation) {
-    const ObservationFacts* facts = observationFacts(program, observation);
-    if (facts == nullptr)
-        return nullptr;
-    return observation == PET_HUMIDITY ? staticText(description(program)->humidityColumn) : facts->name;
+    return observationWord(program, observation, &ObservationWords::column);
 }
-
 const char* pet_observation_unit(pet_program program, int observation) {
-    const ObservationFacts* facts = observationFacts(program, observation);
-    return facts != nullptr ? facts->unit : nullptr;
+    return observationWord(program, observation, &ObservationWords::unit);
 }
-
 const char* pet_observation_long_name(pet_program program, int observation) {
-    const ObservationFacts* facts = observationFacts(program, observation);
-    if (facts == nullptr)
-        return nullptr;
-    if (observation == PET_HUMIDITY)
-        return program == PET_DEWPOINT ? "dew point" : "wet-bulb temperature";
-    return facts->longName;
+    return observationWord(program, observation, &ObservationWords::longName);
 }
 
 int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text, size_t size) {

@@ -1,5 +1,5 @@
-// The steps of the dialogue that both main programs take in the same way: the program's
-// entry with its fault report, asking the five observations, the echo line and the result
+// The steps of the dialogue that both main programs take in the same way: the dialogue
+// with its fault report, asking the five observations, the echo line and the result
 // lines. The day itself (the stores, the checks, the chain) is runDay of the program layer;
 // the dialogue is its source of observations and shows its outcome.
 #pragma once
@@ -13,25 +13,19 @@
 
 namespace penman {
 
-// The batch table mode (batch/), handed to runProgram by each program's main(), so that the
-// dialogue does not depend on it (the web page's programs come without it).
-using BatchMode = int (*)(const ProgramDescription& program, const BatchRequest& request);
-
-// The entry of a main program: with no arguments it runs the dialogue and passes every
-// RuntimeFault that leaves it to reportFault; --help and --version answer on standard
-// output; --csv with its options and FILE, in any order, runs `batchMode`; any other
-// argument (and --csv without a batch mode) is a usage error (status 2).
-int runProgram(const ProgramDescription& program, BatchMode batchMode, int argc, char** argv);
+// The dialogue of a program: runs it and passes every RuntimeFault that leaves it to
+// reportFault; returns the exit status of its end.
+int runDialogue(const ProgramDescription& program);
 
 // The dialogue's source of a day's observations: each asked with its prompt (the third is
 // the program's own) and read as one numeric field of the typed line.
 class PromptedObservations {
 public:
-    explicit PromptedObservations(std::string_view humidityPrompt) : humidityPrompt_(humidityPrompt) {}
+    explicit PromptedObservations(const ObservationList& words) : words_(words) {}
     std::optional<Extended> read(int observation);
 
 private:
-    std::string_view humidityPrompt_;
+    const ObservationList& words_;
 };
 
 // The echo line: the five stored values in print zones.

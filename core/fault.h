@@ -55,4 +55,25 @@ constexpr FaultCode classifyEvents(bool invalid, bool divisionByZero, OperationK
 // is then evaluated again with every operation checked.
 struct FindFirstFault {};
 
+// raiseFault of both arithmetics: a fault that an operation detects by itself (a bad
+// argument, a negative base). If an earlier operation of the statement has already
+// signalled an event (and operations are not checked one by one), that event is the first
+// fault: FindFirstFault is thrown so that the statement is evaluated again with every
+// operation checked. Otherwise this is the first fault: an ArithmeticFault, or with a site
+// a RuntimeFault at that site. Each arithmetic names its own with its test of an earlier
+// event (`inline constexpr RaiseFault<eventPendingUnchecked> raiseFault{}`), so that the
+// software and the x87 one live side by side in the test that compares them.
+template <bool (*eventPendingUnchecked)()> struct RaiseFault {
+    [[noreturn]] void operator()(FaultCode code) const {
+        if (eventPendingUnchecked())
+            throw FindFirstFault{};
+        throw ArithmeticFault{code};
+    }
+    [[noreturn]] void operator()(FaultCode code, Location site) const {
+        if (eventPendingUnchecked())
+            throw FindFirstFault{};
+        throw RuntimeFault{code, site};
+    }
+};
+
 } // namespace penman

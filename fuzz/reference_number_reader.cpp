@@ -1,10 +1,12 @@
 #include "reference_number_reader.h"
 
+#include <cstdint>
+
 namespace penman::fuzz {
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool blank(char c) { return c != '\0' && std::string_view(" \t\n").find(c) != std::string_view::npos; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t skipBlanks(std::string_view line, std::size_t at) {
@@ -74,50 +76,44 @@ void readDecimal(std::string_view line, std::size_t& i, ReferenceField& field) {
     field.scale = static_cast<int>(scale);
 }
 
-int baseOf(char letter) {
-    switch (letter) {
-    case 'B':
-    case 'b':
-        return 2;
-    case 'H':
-    case 'h':
-        return 16;
-    case 'O':
-    case 'o':
-    case 'Q':
-    case 'q':
-        return 8;
-    default:
-        return 0;
-    }
+// The radix form: a letter naming the base, then its digits (0-9, then the letters in
+// either case for 10 on); without a letter the digits are octal.
+int baseNamedBy(char letter) {
+    constexpr std::string_view LETTERS = "bhoq";
+    constexpr int BASES[] = {2, 16, 8, 8};
+    const char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter + ('a' - 'A')) : letter;
+    const std::size_t found = letter == '\0' ? std::string_view::npos : LETTERS.find(lower);
+    return found == std::string_view::npos ? 0 : BASES[found];
 }
 
-int radixDigit(char c) {
-    if (digit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return 99;
+// A digit's value in the radix form; 36 (no base takes it) for anything else.
+int valueOfDigit(char c) {
+    constexpr std::string_view DIGITS = "0123456789abcdefghijklmnopqrstuvwxyz";
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    const std::size_t found = c == '\0' ? std::string_view::npos : DIGITS.find(lower);
+    return found == std::string_view::npos ? 36 : static_cast<int>(found);
 }
 
+// The digits first, then their value: above 65535 it reads as 0; otherwise its 16 bits
+// are a two's complement number.
 void readRadix(std::string_view line, std::size_t& i, ReferenceField& field) {
     field.kind = ReferenceField::Kind::Radix;
-    int base = baseOf(at(line, i));
-    if (base != 0)
+    const int named = baseNamedBy(at(line, i));
+    if (named != 0)
         ++i;
-    else
-        base = 8;
-    long value = 0;
-    while (radixDigit(at(line, i)) < base) {
-        if (value <= 65535)
-            value = value * base + radixDigit(line[i]);
-        ++i;
+    const int base = named != 0 ? named : 8;
+    std::string digits;
+    while (valueOfDigit(at(line, i)) < base)
+        digits += line[i++];
+    unsigned long value = 0;
+    for (const char d : digits) {
+        value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(valueOfDigit(d));
+        if (value > 0xFFFFul) {
+            value = 0;
+            break;
+        }
     }
-    if (value > 65535)
-        value = 0;
-    field.radixValue = static_cast<int>(value > 32767 ? value - 65536 : value);
+    field.radixValue = static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
 } // namespace

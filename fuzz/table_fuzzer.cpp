@@ -180,7 +180,7 @@ std::string_view trimmed(std::string_view text, std::string_view blanks) {
 // The field of each of the five columns, each named exactly once; nothing when one is
 // missing or doubled.
 std::optional<std::vector<std::size_t>> columnFields(const ProgramDescription& program, const ModelRecord& header) {
-    const std::string names[] = {"qs", "ta", lowerCase(program.humidityColumn), "vp", "p"};
+    const std::string names[] = {"qs", "ta", lowerCase(program.humidity().column), "vp", "p"};
     std::vector<std::size_t> fields;
     for (const std::string& name : names) {
         int found = 0;

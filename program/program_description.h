@@ -6,6 +6,7 @@
 
 #include "fault.h"
 #include "fault_reasons.h"
+#include "observation_words.h"
 #include "single.h"
 
 #include <array>
@@ -15,9 +16,8 @@
 
 namespace penman {
 
-// The five observations, in the order asked; the third is the humidity observation
-// (the wet-bulb temperature or the dew point).
-inline constexpr std::size_t DAY_OBSERVATIONS = 5;
+// The five observations, in the order asked (observation_words.h); the third is the
+// humidity observation (the wet-bulb temperature or the dew point).
 struct Observations {
     Single Qs, Ta, humidity, vp, p;
 };
@@ -53,12 +53,11 @@ template <std::size_t N> constexpr std::span<const ResultLine> resultLinesOf(con
 
 struct ProgramDescription {
     const char* name; // "pet_dewpoint"
-    // The dialogue's words: what the program estimates from what (lines of at most 80
-    // columns, for --help) and the prompt of its humidity observation.
+    // What the program estimates from what (lines of at most 80 columns, for --help).
     const char* summary;
-    std::string_view humidityPrompt; // "Enter dew point, Td (C): "
+    // The words of its observations, in the order asked (observationsWith of its own).
+    ObservationList observations;
     // The model.
-    std::string_view humidityColumn; // "Td"
     ObservationSites storeAt;
     EchoSites echoAt;
     std::span<const ResultLine> resultLines;
@@ -68,19 +67,9 @@ struct ProgramDescription {
     // What in the observations causes a fault at a statement (the location table's).
     std::span<const FaultReason> faultReasons;
     std::string_view rangeMessage;
-};
 
-// What the arguments ask of the batch table mode.
-// The option values are the argument texts as given; the batch mode checks them.
-struct BatchRequest {
-    const char* file = nullptr;         // the table, or nullptr (or "-") for standard input
-    bool shortestNumbers = false;       // --round-trip: the shortest decimals instead of the dialogue's text
-    const char* delimiter = nullptr;    // --delimiter C, or nullptr to take it from the header
-    bool decimalComma = false;          // --decimal-comma: cells and results with "," as the decimal mark
-    const char* missingTexts = nullptr; // --na LIST: the comma-separated cell texts that mean "missing"
-    bool quiet = false;                 // --quiet: no summary on standard error
-    bool strict = false;                // --strict: exit status 1 when a row is an error row
-    const char* jobs = nullptr;         // --jobs N: the rows computed on N cores
+    // The program's own observation, the humidity of the air.
+    constexpr const ObservationWords& humidity() const { return observations[HUMIDITY_OBSERVATION]; }
 };
 
 } // namespace penman

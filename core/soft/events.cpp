@@ -14,13 +14,6 @@ thread_local PENMAN_TLS_MODEL bool checkingEachOperation = false;
 FaultCode classify(unsigned events, OperationKind kind) {
     return classifyEvents(events & internal::EVENT_INVALID, events & internal::EVENT_ZERO_DIVIDE, kind);
 }
-
-// An event already signalled in this statement came before the fault being raised: the
-// statement must be evaluated again to find which operation met it.
-void findFirstFaultWhenOneIsPending() {
-    if (!checkingEachOperation && pendingEvents != 0)
-        throw FindFirstFault{};
-}
 } // namespace
 
 void internal::signalEvent(unsigned events, OperationKind kind) {
@@ -49,15 +42,7 @@ CheckingEachOperation::~CheckingEachOperation() {
     clearEvents();
 }
 
-void raiseFault(FaultCode code) {
-    findFirstFaultWhenOneIsPending();
-    throw ArithmeticFault{code};
-}
-
-void raiseFault(FaultCode code, Location site) {
-    findFirstFaultWhenOneIsPending();
-    throw RuntimeFault{code, site};
-}
+bool eventPendingUnchecked() { return !checkingEachOperation && pendingEvents != 0; }
 
 void setArithmeticMode() { clearEvents(); }
 void restoreArithmeticMode() { clearEvents(); }

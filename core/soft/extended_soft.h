@@ -23,6 +23,7 @@ using soft::abs;
 using soft::clearEvents;
 using soft::compare;
 using soft::enterArithmeticScope;
+using soft::eventPendingUnchecked;
 using soft::exp2MinusOne;
 using soft::HostArithmetic;
 using soft::leaveArithmeticScope;

@@ -169,11 +169,10 @@ public:
     CheckingEachOperation(const CheckingEachOperation&) = delete;
     CheckingEachOperation& operator=(const CheckingEachOperation&) = delete;
 };
-// A fault that an operation detects by itself. If an earlier operation has already
-// signalled an event (and operations are not checked), that event is the first fault:
-// FindFirstFault is thrown. Otherwise an ArithmeticFault, or with a site a RuntimeFault.
-[[noreturn]] void raiseFault(FaultCode code);
-[[noreturn]] void raiseFault(FaultCode code, Location site);
+// An event signalled earlier in the statement while operations are not checked one by one
+// (for raiseFault of fault.h).
+bool eventPendingUnchecked();
+inline constexpr RaiseFault<eventPendingUnchecked> raiseFault{};
 
 // The software type has no mode to set: both only clear the event flags.
 void setArithmeticMode();

@@ -286,13 +286,10 @@ public:
     CheckingEachOperation& operator=(const CheckingEachOperation&) = delete;
 };
 
-// A fault that an operation detects by itself (a bad argument, a negative base). If an
-// earlier operation of the statement has already signalled an event, that event is the
-// first fault: FindFirstFault is thrown so that the statement is evaluated again with
-// every operation checked. Otherwise this is the first fault: an ArithmeticFault, or with
-// a site a RuntimeFault at that site.
-[[noreturn]] void raiseFault(FaultCode code);
-[[noreturn]] void raiseFault(FaultCode code, Location site);
+// An event signalled earlier in the statement while operations are not checked one by one
+// (for raiseFault of fault.h).
+inline bool eventPendingUnchecked() { return !x87::checkingEachOperation && signalledFault(); }
+inline constexpr RaiseFault<eventPendingUnchecked> raiseFault{};
 
 // The nearest Single, ties to even (FST to a 32-bit memory operand). A result beyond the
 // Single range, or an infinite value, is fault 6; a result below the normal range becomes

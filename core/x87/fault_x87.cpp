@@ -12,25 +12,6 @@ void signalFault(std::uint16_t status, OperationKind kind) {
 } // namespace x87
 
 namespace {
-// An event already signalled in this statement came before the fault being raised: the
-// statement must be evaluated again to find which operation met it.
-void findFirstFaultWhenOneIsPending() {
-    if (!x87::checkingEachOperation && signalledFault())
-        throw FindFirstFault{};
-}
-} // namespace
-
-void raiseFault(FaultCode code) {
-    findFirstFaultWhenOneIsPending();
-    throw ArithmeticFault{code};
-}
-
-void raiseFault(FaultCode code, Location site) {
-    findFirstFaultWhenOneIsPending();
-    throw RuntimeFault{code, site};
-}
-
-namespace {
 // Control word: all six events masked (bits 0-5), precision control 11 (64-bit
 // significand), rounding control 00 (to nearest, ties to even).
 constexpr std::uint16_t ARITHMETIC_MODE = 0x037F;

@@ -213,7 +213,7 @@ TEST(TableRun, TheReasonOfEachFaultFromTheLocationTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         const RunResult result =
-            runOn(*c.program, "Qs,Ta," + std::string(c.program->humidityColumn) + ",vp,p\n" + c.row + "\n");
+            runOn(*c.program, "Qs,Ta," + std::string(c.program->humidity().column) + ",vp,p\n" + c.row + "\n");
         const std::string output = result.output.substr(result.output.find('\n') + 1);
         EXPECT_EQ(output.substr(output.size() - c.errorAndReason.size() - 2), "," + c.errorAndReason + "\n");
     }

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,6 +180,10 @@ struct StoreCase {
     const char* name;
     double value;
 };
+// A case in the listing and the failure messages: its name and its value, every digit.
+void PrintTo(const StoreCase& each, std::ostream* out) {
+    *out << each.name << " (" << std::setprecision(17) << each.value << ")";
+}
 
 class BeyondTheSingleRange : public testing::TestWithParam<StoreCase> {};
 

@@ -3,7 +3,7 @@
 // runProgram (no exit from inside the dialogue). One run a process: the console is the
 // process's own.
 #include "dewpoint_program.h"
-#include "program_steps.h"
+#include "run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(InProcessRun, AFaultingDayEndsWithTheErrorLineAndReturnsStatusZero) {
     dup2(output, STDOUT_FILENO);
     char name[] = "pet_dewpoint";
     char* argv[] = {name, nullptr};
-    const int status = penman::runProgram(penman::dewpoint::DEW_POINT_PROGRAM, nullptr, 1, argv);
+    const int status = penman::runProgram(penman::dewpoint::DEW_POINT_PROGRAM, 1, argv);
     std::fflush(stdout);
     dup2(savedInput, STDIN_FILENO);
     dup2(savedOutput, STDOUT_FILENO);

@@ -69,7 +69,7 @@ void say(const std::string& text) {
 
 } // namespace
 
-int runPageTable(const ProgramDescription& program, const BatchRequest& request) {
+int runPageTable(const ProgramDescription& program, const batch::BatchRequest& request) {
     const auto chosen = batch::batchSettings(request);
     if (const auto* refusal = std::get_if<std::string>(&chosen)) {
         say(batch::programMessage(program, *refusal));

@@ -42,12 +42,11 @@ bool computeResults(const Observations& in, Results& results) {
 } // namespace
 
 const ProgramDescription DEW_POINT_PROGRAM = {
-    .name = "pet_dewpoint",
+    .name = observation_words::DEW_POINT.program,
     .summary = "Estimates one day's potential evapotranspiration by the Penman combination\n"
                "method, from insolation, air temperature, dew point, wind run and barometric\n"
                "pressure.",
-    .humidityPrompt = "Enter dew point, Td (C): ",
-    .humidityColumn = "Td",
+    .observations = observationsWith(observation_words::DEW_POINT.words),
     .storeAt = {AT_STORE_QS, AT_STORE_TA, AT_STORE_TD, AT_STORE_VP, AT_STORE_P},
     .echoAt = {AT_PRINT_QS, AT_PRINT_TA, AT_PRINT_TD, AT_PRINT_VP, AT_PRINT_P},
     .resultLines = resultLinesOf(RESULT_LINES),

@@ -63,12 +63,11 @@ bool computeResults(const Observations& in, Results& results) {
 } // namespace
 
 const ProgramDescription WET_BULB_PROGRAM = {
-    .name = "pet_wetbulb",
+    .name = observation_words::WET_BULB.program,
     .summary = "Estimates one day's potential evapotranspiration by the Penman combination\n"
                "method, from insolation, air temperature, wet-bulb temperature, wind run and\n"
                "barometric pressure.",
-    .humidityPrompt = "Enter wet bulb temp., Tw (C): ",
-    .humidityColumn = "Tw",
+    .observations = observationsWith(observation_words::WET_BULB.words),
     .storeAt = {AT_STORE_QS, AT_STORE_TA, AT_STORE_TW, AT_STORE_VP, AT_STORE_P},
     .echoAt = {AT_PRINT_QS, AT_PRINT_TA, AT_PRINT_TW, AT_PRINT_VP, AT_PRINT_P},
     .resultLines = resultLinesOf(RESULT_LINES),

@@ -1,0 +1,2 @@
+// A header of the batch table mode, for the layering check's own test.
+#pragma once
