@@ -49,8 +49,8 @@ const Chart = (() => {
         }
         const months = spanDays <= 900 ? Math.max(1, Math.ceil(spanDays / 30.4 / 8)) : 12 * Math.max(1, Math.ceil(spanDays / 365.25 / 8));
         let year = start.getUTCFullYear();
-        let month = start.getUTCMonth() + 1;
-        for (;;) {
+        let month = start.getUTCMonth();
+        for (;; month += 1) {
             if (month > 11) {
                 year += Math.floor(month / 12);
                 month %= 12;
@@ -58,9 +58,8 @@ const Chart = (() => {
             const t = Date.UTC(year, month, 1);
             if (t > high)
                 return ticks;
-            if (months >= 12 ? month === 0 : month % months === 0)
+            if (t >= low && (months >= 12 ? month === 0 && year % (months / 12) === 0 : month % months === 0))
                 ticks.push({ at: t, label: months >= 12 ? String(year) : `${year}-${String(month + 1).padStart(2, '0')}` });
-            month += 1;
         }
     }
 
@@ -167,7 +166,8 @@ const Chart = (() => {
 
         // The row under the pointer: the nearest x, found by bisection in the rows sorted by x.
         const order = Int32Array.from({ length: rowCount }, (_, i) => i).filter((i) => Number.isFinite(data.x[i]));
-        order.sort((a, b) => data.x[a] - data.x[b]);
+        if (order.some((row, k) => k > 0 && data.x[row] < data.x[order[k - 1]])) // rows run forward, as a rule
+            order.sort((a, b) => data.x[a] - data.x[b]);
         const cursor = element('line', { y1: top, y2: bottom, stroke: '#000000', 'stroke-dasharray': '3 3',
             visibility: 'hidden' }, svg);
         const errorsByRow = new Map(Array.from(data.errorRows, (row, k) => [row, data.errors[k]]));
@@ -192,12 +192,13 @@ const Chart = (() => {
             cursor.setAttribute('x2', fixed(px(data.x[row])));
             cursor.setAttribute('visibility', 'visible');
             const fields = TableData.rowFields(text, data, row);
-            const lines = [`Row ${row + 1}`];
-            const error = errorsByRow.get(row);
+            const values = [];
             data.header.slice(0, data.header.length - 2).forEach((name, k) => {
                 if (fields[k] !== undefined && fields[k] !== '')
-                    lines.push(`${name}: ${fields[k]}`);
+                    values.push(`${name}: ${fields[k]}`);
             });
+            const lines = [`Row ${row + 1}`, values.join('   ')];
+            const error = errorsByRow.get(row);
             if (error)
                 lines.push(`error: ${error[0]}`, ...(error[1] ? [`reason: ${error[1]}`] : []));
             tip.textContent = lines.join('\n');

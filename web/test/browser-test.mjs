@@ -279,11 +279,18 @@ async function typeCharacter(page, character) {
     await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
 }
 
-async function click(page, id) {
-    const [x, y] = await page.evaluate(`(() => {
-        const box = document.getElementById('${id}').getBoundingClientRect();
+// The middle of the element `selector` in the window, scrolled into view first.
+function centreOf(page, selector) {
+    return page.evaluate(`(() => {
+        const element = document.querySelector(${JSON.stringify(selector)});
+        element.scrollIntoView({ block: 'nearest' });
+        const box = element.getBoundingClientRect();
         return [box.x + box.width / 2, box.y + box.height / 2];
     })()`);
+}
+
+async function click(page, id) {
+    const [x, y] = await centreOf(page, `#${id}`);
     for (const type of ['mousePressed', 'mouseReleased'])
         await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
 }
@@ -322,10 +329,7 @@ async function perform(page, step) {
         })()`);
     } else if (step.tap) {
         const selector = `#touch-keys [data-${step.tap.length === 1 ? 'text' : 'key'}="${step.tap}"]`;
-        const [x, y] = await page.evaluate(`(() => {
-            const box = document.querySelector('${selector}').getBoundingClientRect();
-            return [box.x + box.width / 2, box.y + box.height / 2];
-        })()`);
+        const [x, y] = await centreOf(page, selector);
         await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
         await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     } else if (step.textBackspace) {
@@ -836,11 +840,7 @@ async function openTable(page, testCase, path) {
         document.getElementById('table-na').value = ${JSON.stringify(na)};
     })()`);
     if (testCase.drop) {
-        const [x, y] = await page.evaluate(`(() => {
-            document.getElementById('table-drop').scrollIntoView();
-            const box = document.getElementById('table-drop').getBoundingClientRect();
-            return [box.x + box.width / 2, box.y + box.height / 2];
-        })()`);
+        const [x, y] = await centreOf(page, '#table-drop');
         const data = { items: [], files: [path], dragOperationsMask: 1 };
         for (const type of ['dragEnter', 'dragOver', 'drop'])
             await page.send('Input.dispatchDragEvent', { type, x, y, data });
