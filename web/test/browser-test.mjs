@@ -1070,6 +1070,11 @@ try {
         ...[...new Set(pageErrors)].map((text) => `page error: ${text}`),
     ]);
 
+    // The page is one file to mail or copy to a phone: it must stay small.
+    const MOST_PAGE_BYTES = 600 * 1024;
+    report(`the page is one file of at most ${MOST_PAGE_BYTES} bytes`,
+        statSync(PAGE).size <= MOST_PAGE_BYTES ? [] : [`the page is ${statSync(PAGE).size} bytes`]);
+
     const times = await timeToFirstPrompt(browser);
     console.log(`page: ${statSync(PAGE).size} bytes; first prompt after ${times.map((t) => t.toFixed(0)).join(', ')} ms` +
         ` (median ${times[2].toFixed(0)} ms); screenshot ${screenshotFile}`);
@@ -1078,5 +1083,5 @@ try {
     server.close();
     rmSync(TABLE_DIR, { recursive: true, force: true });
 }
-console.log(failures === 0 ? `browser test: all ${CASES.length + TABLE_CASES.length + 7} checks passed` : `browser test: ${failures} FAILED`);
+console.log(failures === 0 ? `browser test: all ${CASES.length + TABLE_CASES.length + 8} checks passed` : `browser test: ${failures} FAILED`);
 process.exit(failures === 0 ? 0 : 1);
