@@ -131,3 +131,23 @@ test('a table without a date column is drawn against the row number; one without
     assert.throws(() => TableData.chartData('Qs,Qn,PET\n20,1,2\n', false), /error and reason/);
     assert.throws(() => TableData.chartData('Qs,PET,error,reason\n20,2,,\n', false), /no Qn/);
 });
+
+test('random cells, dates among them, never break the chart\'s reading: one x and one value per row', () => {
+    let seed = 99;
+    const random = (n) => {
+        seed = (seed * 1103515245 + 12345) % 2147483648;
+        return seed % n;
+    };
+    const pieces = ['1', '12', '31', '2024', '/', '.', '-', ':', ' ', 'T', 'PM', ',', '"', 'x', '13', '0', '00:00'];
+    for (let round = 0; round < 300; ++round) {
+        const cell = () => Array.from({ length: random(7) }, () => pieces[random(pieces.length)]).join('');
+        const quote = (text) => `"${text.replaceAll('"', '""')}"`;
+        const rows = Array.from({ length: 1 + random(20) }, () => [quote(cell()), quote(cell()), '1', '2', '', ''].join(','));
+        const data = TableData.chartData(`date,other,Qn,PET,error,reason\n${rows.join('\n')}\n`, random(2) === 1);
+        assert.equal(data.x.length, rows.length);
+        assert.equal(data.series.PET.length, rows.length);
+        assert.ok(data.dateColumn === null || ['date', 'other'].includes(data.dateColumn));
+        if (data.dateColumn === null)
+            assert.deepEqual([...data.x], rows.map((_, i) => i + 1));
+    }
+});
