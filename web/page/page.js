@@ -236,8 +236,8 @@
     keepOneCharacter();
 
     // The row of keys that a phone's keyboard lacks, shown while a run goes on where the
-    // pointer is a finger (the style sheet asks the browser; a first touch tells it too). A press keeps the focus in the key field
-    // (the phone's keyboard stays open).
+    // pointer is a finger (the style sheet asks the browser; a first touch tells it too). A
+    // press keeps the focus in the key field, so the phone's keyboard stays open.
     window.addEventListener('pointerdown', (event) => {
         if (event.pointerType === 'touch')
             document.body.classList.add('touch');
