@@ -3,8 +3,10 @@
 #include "batch_options.h"
 #include "batch_run.h"
 #include "program_steps.h"
+#include "stream_facts.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace penman {
@@ -37,7 +39,9 @@ void printUsage(const ProgramDescription& program, std::FILE* stream) {
 }
 
 int usageError(const ProgramDescription& program, const char* argument, const char* problem = "unexpected argument") {
-    std::fprintf(stderr, "%s: %s '%s'\n", program.name, problem, argument);
+    // The argument may be a file's name in any script: through a console's Unicode output.
+    std::fflush(stderr);
+    batch::writeText(stderr, std::string(program.name) + ": " + problem + " '" + argument + "'\n");
     printUsage(program, stderr);
     return 2;
 }

@@ -1,6 +1,8 @@
 #include "batch_options.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace penman::batch {
 
@@ -15,6 +17,7 @@ std::optional<ArgumentProblem> readTableArguments(int argc, char** argv, BatchRe
     constexpr const char* UNEXPECTED = "unexpected argument";
     bool seenCsv = false;
     bool onlyFiles = false;
+    std::vector<int> valueArguments; // the option values given as arguments of their own
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool isOption = !onlyFiles && argument.size() > 1 && argument[0] == '-';
@@ -42,18 +45,33 @@ std::optional<ArgumentProblem> readTableArguments(int argc, char** argv, BatchRe
             *flag = true;
             continue;
         }
+        const char* missingCode = nullptr;
         const char** value = name == "--delimiter" ? &request.delimiter
-                             : name == "--na"      ? &request.missingTexts
+                             : name == "--na"      ? &missingCode
                              : name == "--jobs"    ? &request.jobs
                                                    : nullptr;
         if (value == nullptr || *value != nullptr)
             return ArgumentProblem{argv[i], UNEXPECTED};
-        if (equals != std::string_view::npos)
+        if (equals != std::string_view::npos) {
             *value = argv[i] + equals + 1;
-        else if (i + 1 < argc)
+        } else if (i + 1 < argc) {
             *value = argv[++i];
-        else
+            valueArguments.push_back(i);
+        } else {
             return ArgumentProblem{argv[i], "a value is missing after"};
+        }
+        if (missingCode != nullptr)
+            request.missingCodes.push_back(missingCode);
+    }
+    // "--csv --na days.csv": the file was meant, and the table would be read from the
+    // keyboard.
+    if (request.file == nullptr) {
+        for (const int value : valueArguments) {
+            if (std::FILE* file = std::fopen(argv[value], "rb")) {
+                std::fclose(file);
+                return ArgumentProblem{argv[value - 1], "no FILE is given, and a file is named as the value of"};
+            }
+        }
     }
     return std::nullopt;
 }
@@ -76,8 +94,10 @@ void printTableOptions(std::FILE* stream, const ObservationList& observations) {
                  "  --delimiter C    the delimiter C (a character, or tab) instead of the\n"
                  "                   header's\n"
                  "  --decimal-comma  cells and results with a decimal comma (with ; or tab)\n"
-                 "  --na LIST        cells holding one of these texts (comma-separated, e.g.\n"
-                 "                   -9999,NA) are missing: error rows, never computed\n"
+                 "  --na LIST        cells holding one of these codes are missing: error rows,\n"
+                 "                   never computed; a number matches by value (-9999 takes\n"
+                 "                   -9999.0); codes separated by ; (or , without\n"
+                 "                   --decimal-comma); --na may be repeated\n"
                  "  --quiet          no summary of the run on standard error\n"
                  "  --strict         exit status 1 when any row is an error row\n"
                  "  --jobs N         compute the rows on N cores\n",

@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 namespace penman::batch {
 
@@ -33,22 +32,27 @@ std::string inputName(const char* file) {
     return file == nullptr ? std::string("the standard input") : std::string("'").append(file).append("'");
 }
 
+// A line on standard error, "<program>: <message>"; through a console's Unicode output there.
+void tell(const ProgramDescription& program, const std::string& message) {
+    writeText(stderr, programMessage(program, message));
+}
+
 int inputError(const ProgramDescription& program, const char* file, int errorNumber) {
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", program.name, inputName(file).c_str(), std::strerror(errorNumber));
+    tell(program, "cannot read " + inputName(file) + ": " + std::strerror(errorNumber));
     return 1;
 }
 
 int outputError(const ProgramDescription& program, int errorNumber) {
     // A pipe whose reader has gone: the run ends quietly.
     if (errorNumber != EPIPE)
-        std::fprintf(stderr, "%s: cannot write the standard output: %s\n", program.name, std::strerror(errorNumber));
+        tell(program, std::string("cannot write the standard output: ") + std::strerror(errorNumber));
     return 1;
 }
 
 constexpr unsigned long MOST_JOBS = 256;
 
 int optionError(const ProgramDescription& program, const std::string& message) {
-    std::fputs(programMessage(program, message).c_str(), stderr);
+    tell(program, message);
     return 2;
 }
 
@@ -63,28 +67,6 @@ std::optional<char> givenDelimiter(const char* text) {
         given[0] == '\0')
         return std::nullopt;
     return given[0];
-}
-
-// --na: the texts between its commas, without the blanks around them; the empty ones
-// are dropped (an empty cell is an error row in any case).
-std::vector<std::string> missingTexts(const char* list) {
-    std::vector<std::string> texts;
-    if (list == nullptr)
-        return texts;
-    std::string_view rest = list;
-    for (;;) {
-        const std::size_t comma = rest.find(',');
-        std::string_view text = rest.substr(0, comma);
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-            text.remove_prefix(1);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-            text.remove_suffix(1);
-        if (!text.empty())
-            texts.emplace_back(text);
-        if (comma == std::string_view::npos)
-            return texts;
-        rest.remove_prefix(comma + 1);
-    }
 }
 
 } // namespace
@@ -103,7 +85,6 @@ std::variant<BatchSettings, std::string> batchSettings(const BatchRequest& reque
     TableOptions& options = settings.options;
     options.form = request.shortestNumbers ? NumberForm::Shortest : NumberForm::Dialogue;
     options.cells.decimalComma = request.decimalComma;
-    options.cells.missingTexts = missingTexts(request.missingTexts);
     if (request.jobs != nullptr) {
         char* end = nullptr;
         const unsigned long count = std::strtoul(request.jobs, &end, 10);
@@ -112,9 +93,11 @@ std::variant<BatchSettings, std::string> batchSettings(const BatchRequest& reque
                    std::string(request.jobs) + "'";
         settings.jobs = static_cast<unsigned>(count);
     }
-    if (request.missingTexts != nullptr && options.cells.missingTexts.empty())
-        return "--na takes the texts of missing values, separated by commas: '" + std::string(request.missingTexts) +
-               "'";
+    for (const char* list : request.missingCodes)
+        if (!addListedCodes(options.cells.missing, list, options.cells.decimalComma))
+            return "--na takes the codes of missing values, separated by semicolons (or commas without "
+                   "--decimal-comma): '" +
+                   std::string(list) + "'";
     return settings;
 }
 
@@ -180,7 +163,7 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
         status = outputError(program, sink.errorNumber());
     } else {
         const BatchEnd end = batchEnd(program, request, outcome);
-        std::fputs(end.messages.c_str(), stderr);
+        writeText(stderr, end.messages);
         status = end.status;
     }
     if (file != nullptr)

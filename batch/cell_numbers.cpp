@@ -47,13 +47,6 @@ bool hasMantissaDigit(std::string_view text) {
 
 CellReading readNumberText(std::string_view text);
 
-bool isMissingText(std::string_view text, const std::vector<std::string>& missingTexts) {
-    for (const std::string& missing : missingTexts)
-        if (text == missing)
-            return true;
-    return false;
-}
-
 // A cell with a decimal comma: read with the comma as the point, shown as it stands.
 CellReading readDecimalCommaText(std::string_view text) {
     if (text.find('.') != std::string_view::npos)
@@ -70,17 +63,29 @@ CellReading readDecimalCommaText(std::string_view text) {
 
 } // namespace
 
-CellReading readCell(std::string_view cell, const CellRules& rules) {
-    const std::string_view text = withoutBlanks(cell);
+namespace {
+
+CellReading readCellText(std::string_view text, const CellRules& rules) {
     if (text.empty())
         return {CellVerdict::Empty, text, Extended::fromInteger(0)};
-    if (!rules.missingTexts.empty() && isMissingText(text, rules.missingTexts))
-        return {CellVerdict::Missing, text, Extended::fromInteger(0)};
     // The common cell, a plain decimal, read here at once; any other by the number reader.
     if (const std::optional<Extended> plain =
             rules.decimalComma ? readPlainDecimal<','>(text) : readPlainDecimal<'.'>(text))
         return {CellVerdict::Number, text, *plain};
     return rules.decimalComma ? readDecimalCommaText(text) : readNumberText(text);
+}
+
+} // namespace
+
+CellReading readCell(std::string_view cell, const CellRules& rules) {
+    const std::string_view text = withoutBlanks(cell);
+    CellReading reading = readCellText(text, rules);
+    if (!rules.missing.empty()) [[unlikely]] {
+        if (reading.verdict == CellVerdict::Number ? rules.missing.matchesValue(reading.value)
+                                                   : rules.missing.matchesText(text))
+            reading.verdict = CellVerdict::Missing;
+    }
+    return reading;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "extended.h"
+#include "missing_codes.h"
 #include "numbers.h"
 #include "single.h"
 
@@ -24,8 +25,8 @@ enum class CellVerdict {
 
 // How the cells of a table are read.
 struct CellRules {
-    bool decimalComma = false;             // "," is the decimal mark, "." is none
-    std::vector<std::string> missingTexts; // cells (without their blanks) that are missing values
+    bool decimalComma = false; // "," is the decimal mark, "." is none
+    MissingCodes missing;      // the cells that are missing values
 };
 
 struct CellReading {
@@ -37,7 +38,7 @@ struct CellReading {
 // The cell's text without the blanks around it, read by the number reader of a typed line.
 // Unlike a typed line, the text must be the reader's field alone (nothing after it, not
 // even the comma the reader would pass over) with at least one digit of its mantissa.
-// A text of `rules.missingTexts` is Missing; with a decimal comma the text is read with
+// A cell that `rules.missing` matches, by its text or its value, is Missing; with a decimal comma the text is read with
 // its comma as the point.
 CellReading readCell(std::string_view cell, const CellRules& rules = {});
 

@@ -1,29 +1,14 @@
 #include "header_columns.h"
 
+#include "observation_lookup.h"
+#include "visible_text.h"
+
+#include <optional>
 #include <vector>
 
 namespace penman::batch {
 
 namespace {
-
-std::string_view withoutSurroundingBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerCase(a[i]) != lowerCase(b[i]))
-            return false;
-    return true;
-}
 
 std::string joinedNames(const std::vector<std::string_view>& names) {
     std::string text;
@@ -49,7 +34,7 @@ std::string otherProgramsColumn(const ProgramDescription& program, const Record&
         if (name == program.humidity().column)
             continue;
         for (const std::string_view field : header.fields)
-            if (sameNameIgnoringCase(withoutSurroundingBlanks(field), name))
+            if (namesColumn(field, name))
                 return "; it names " + std::string(name) + ", the " + std::string(other.words.longName) + ", which " +
                        std::string(other.program) + " takes";
     }
@@ -64,7 +49,7 @@ HeaderColumns namedColumns(const ProgramDescription& program, const Record& head
     for (int k = 0; k < OBSERVATION_COUNT; ++k) {
         int found = 0;
         for (std::size_t i = 0; i < header.fields.size(); ++i) {
-            if (sameNameIgnoringCase(withoutSurroundingBlanks(header.fields[i]), names[k])) {
+            if (namesColumn(header.fields[i], names[k])) {
                 if (found++ == 0)
                     columns.field[k] = i;
             }
@@ -88,30 +73,75 @@ HeaderColumns namedColumns(const ProgramDescription& program, const Record& head
         columns.problem +=
             "names the column" + std::string(doubled.size() > 1 ? "s " : " ") + joinedNames(doubled) + " twice";
     }
-    if (!columns.problem.empty())
-        columns.problem += "; " + expectedColumns(program);
     return columns;
+}
+
+std::string delimiterName(char delimiter) {
+    return delimiter == '\t' ? std::string("a tab") : std::string("'") + delimiter + "'";
+}
+
+// The header's fields as the delimiter split them, for the message: the first few, each
+// cut short, with control bytes shown as escapes.
+std::string fieldsFound(const Record& header, char delimiter) {
+    constexpr std::size_t MOST_SHOWN = 8, MOST_CHARACTERS = 24;
+    std::string text = "split at " + delimiterName(delimiter) + ", the header has " +
+                       std::to_string(header.fieldCount) + (header.fieldCount == 1 ? " field: " : " fields: ");
+    for (std::size_t i = 0; i < header.fields.size() && i < MOST_SHOWN; ++i) {
+        const std::string_view field = header.fields[i];
+        text += (i > 0 ? ", \"" : "\"") + visibleText(field.substr(0, MOST_CHARACTERS)) +
+                (field.size() > MOST_CHARACTERS ? "...\"" : "\"");
+    }
+    if (header.fields.size() > MOST_SHOWN)
+        text += " and " + std::to_string(header.fields.size() - MOST_SHOWN) + " more";
+    return text;
+}
+
+// Another delimiter at which the header's line (its fields joined again) splits into
+// names that hold every column, if there is one.
+std::optional<char> delimiterThatFindsTheColumns(const ProgramDescription& program, const Record& header,
+                                                 char delimiter) {
+    std::string line;
+    for (std::size_t i = 0; i < header.fields.size(); ++i)
+        line += (i > 0 ? std::string(1, delimiter) : std::string()) + std::string(header.fields[i]);
+    for (const char other : {',', ';', '\t', '|'}) {
+        if (other == delimiter)
+            continue;
+        Record split;
+        std::string_view rest = line;
+        for (std::size_t at = rest.find(other); at != std::string_view::npos; at = rest.find(other)) {
+            split.fields.push_back(rest.substr(0, at));
+            rest.remove_prefix(at + 1);
+        }
+        split.fields.push_back(rest);
+        if (namedColumns(program, split).problem.empty())
+            return other;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDescription& program) {
-    std::array<std::string_view, OBSERVATION_COUNT> names;
-    for (std::size_t k = 0; k < names.size(); ++k)
-        names[k] = program.observations[k].column;
-    return names;
-}
-
-HeaderColumns findColumns(const ProgramDescription& program, const Record* header) {
+HeaderColumns findColumns(const ProgramDescription& program, const Record* header, char delimiter) {
     HeaderColumns columns;
     if (header == nullptr)
         columns.problem = "the input holds no header line; " + expectedColumns(program);
     else if (header->tooLong)
         columns.problem = "the header line is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes";
-    else if (header->unterminatedQuote) // it has taken in every row behind it
-        columns.problem = "a quoted field of the header is not closed before the end of the input";
+    else if (header->openQuote != Record::OpenQuote::None)
+        columns.problem = "a quoted field of the header is not closed" +
+                          std::string(header->openQuote == Record::OpenQuote::AtEndOfInput
+                                          ? " before the end of the input"
+                                          : " within " + std::to_string(MOST_RECORD_BYTES) + " bytes");
     else
         columns = namedColumns(program, *header);
+    if (header != nullptr && !columns.problem.empty() && !header->tooLong &&
+        header->openQuote == Record::OpenQuote::None) {
+        columns.problem += "; " + fieldsFound(*header, delimiter);
+        if (const std::optional<char> other = delimiterThatFindsTheColumns(program, *header, delimiter))
+            columns.problem += "; split at " + delimiterName(*other) + " it has every column: try --delimiter " +
+                               (*other == '\t' ? std::string("tab") : "'" + std::string(1, *other) + "'");
+        columns.problem += "; " + expectedColumns(program);
+    }
     return columns;
 }
 

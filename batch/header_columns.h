@@ -4,6 +4,7 @@
 // twice), said with the names expected.
 #pragma once
 
+#include "observation_lookup.h"
 #include "program_description.h"
 #include "table_reader.h"
 
@@ -16,15 +17,14 @@ namespace penman::batch {
 
 inline constexpr int OBSERVATION_COUNT = static_cast<int>(DAY_OBSERVATIONS); // as an int, for the loops over them
 
-// The observation columns in the order the dialogue asks them.
-std::array<std::string_view, OBSERVATION_COUNT> observationNames(const ProgramDescription& program);
-
 struct HeaderColumns {
     std::array<std::size_t, OBSERVATION_COUNT> field{}; // in the order asked
     std::string problem;                                // empty when every column was found
 };
 
-// The columns of `header`, the input's first record, or nullptr for an input without one.
-HeaderColumns findColumns(const ProgramDescription& program, const Record* header);
+// The columns of `header`, the input's first record split at `delimiter`, or nullptr for
+// an input without one. A problem with the names tells the fields found, and another
+// delimiter that would find every column.
+HeaderColumns findColumns(const ProgramDescription& program, const Record* header, char delimiter);
 
 } // namespace penman::batch

@@ -1,143 +1,235 @@
-// The rows of a table on many threads. The reading thread copies the records of a block
-// (up to BLOCK_ROWS rows or BLOCK_BYTES bytes of record text) out of the reader's buffer;
-// the blocks of one round, one per thread, are computed side by side into text of their
-// own while the round before is written (in order) and the round after is read. Each row goes through
-// the same writeRow as on one thread, so the output is the same bytes; at most two rounds
-// are held, so memory stays bounded whatever the length of the table.
+// The rows of a table on many threads. The calling thread reads: it takes the records in
+// blocks of about BLOCK_BYTES, as whole spans of records where the reader can hand them
+// so (nearly always), else one record at a time as the reader splits it. Each block is
+// split into its records, computed and written into text of its own on a thread of its
+// own; a writing thread hands the blocks' texts to the writer in their order. Each row
+// goes through the same reader and the same writeRow as on one thread, so the output is
+// the same bytes; at most 2 * jobs blocks are held, so memory stays bounded whatever the
+// length of the table.
 #include "table_run.h"
 
 #include "extended.h"
 
+#include <condition_variable>
+#include <deque>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace penman::batch {
 
 namespace {
 
-constexpr std::size_t BLOCK_ROWS = 8192;
 constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 20;
 
-// A record copied out of the reader's buffer: its text and fields as places in the
-// block's bytes.
-struct CopiedRecord {
-    std::size_t begin = 0; // of the record's bytes in the block
+// A part of a block: a span of whole records (split on the computing thread), or one
+// record that the reading thread split, its text and fields as places in the block.
+struct Piece {
+    bool span = false;
+    std::size_t begin = 0; // of its bytes in the block
     std::size_t length = 0;
+    Record facts; // a span: its first line; a record: all but its text and fields
     std::vector<std::pair<std::size_t, std::size_t>> fields; // offset from `begin`, length
-    std::size_t fieldCount = 0;
-    bool plain = false;
-    bool tooLong = false;
-    bool unterminatedQuote = false;
 };
 
+// A reader of the spans of records, one after the other, kept with its block.
+struct SpanReading {
+    explicit SpanReading(char delimiter) : reader(source, delimiter, 1) {}
+    ViewSource source;
+    TableReader reader;
+};
+
+// Blocks are used again once written: their memory stays mapped and touched.
 struct Block {
     std::string bytes;
-    std::vector<CopiedRecord> records;
-    std::size_t rows = 0;
+    std::vector<Piece> pieces;
+    std::uint64_t bytesConsumed = 0; // of the input, behind this block
+    // Filled by the computing thread:
+    std::uint64_t rows = 0;
     StringSink output;
     std::optional<RunSummary> summary;
+    std::unique_ptr<SpanReading> spans;
 };
 
-// Copies the next records of `reader` into `block`; false when there were none.
+// The next records of `reader` into `block`; false when there are no more.
 bool readBlock(TableReader& reader, Block& block) {
     block.bytes.clear();
-    block.rows = 0;
+    block.pieces.clear();
     Record record;
-    while (block.rows < BLOCK_ROWS && block.bytes.size() < BLOCK_BYTES && reader.next(record)) {
-        if (block.records.size() == block.rows)
-            block.records.emplace_back();
-        CopiedRecord& copy = block.records[block.rows++];
-        // The text and the fields (unquoted in place) all lie within the record's bytes.
-        const char* first = record.text.data();
-        copy.begin = block.bytes.size();
-        copy.length = record.text.size();
-        if (copy.length > 0)
-            block.bytes.append(first, copy.length);
-        copy.fields.clear();
-        for (const std::string_view field : record.fields)
-            copy.fields.emplace_back(field.empty() ? 0 : static_cast<std::size_t>(field.data() - first), field.size());
-        copy.fieldCount = record.fieldCount;
-        copy.plain = record.plain;
-        copy.tooLong = record.tooLong;
-        copy.unterminatedQuote = record.unterminatedQuote;
+    while (block.bytes.size() < BLOCK_BYTES) {
+        Piece piece;
+        piece.begin = block.bytes.size();
+        RecordSpan span;
+        if (reader.takeWholeRecords(BLOCK_BYTES - block.bytes.size(), span)) {
+            piece.span = true;
+            piece.length = span.bytes.size();
+            piece.facts.line = span.firstLine;
+            block.bytes.append(span.bytes);
+        } else if (reader.next(record)) {
+            // The text and the fields (unquoted in place) all lie within the record's bytes.
+            const char* first = record.text.data();
+            piece.length = record.text.size();
+            if (piece.length > 0)
+                block.bytes.append(first, piece.length);
+            for (const std::string_view field : record.fields)
+                piece.fields.emplace_back(field.empty() ? 0 : static_cast<std::size_t>(field.data() - first),
+                                          field.size());
+            piece.facts = record;
+            piece.facts.fields.clear();
+            piece.facts.text = {};
+        } else {
+            break;
+        }
+        block.pieces.push_back(std::move(piece));
     }
-    return block.rows > 0;
+    block.bytesConsumed = reader.bytesConsumed();
+    return !block.pieces.empty();
 }
 
-// Computes the rows of `block` into its own output, on the calling thread.
+// Splits and computes the rows of `block` into its own output, on the calling thread.
 void computeBlock(const ProgramDescription& program, const RowLayout& layout, const TableOptions& options,
                   char delimiter, Block& block) {
     setArithmeticMode(); // the mode is each thread's own
+    block.rows = 0;
     block.output.text.clear();
     block.summary.emplace(program, delimiter, options.cells);
+    if (!block.spans)
+        block.spans = std::make_unique<SpanReading>(delimiter);
     TableWriter writer(block.output, delimiter);
     Record record;
-    for (std::size_t r = 0; r < block.rows; ++r) {
-        const CopiedRecord& copy = block.records[r];
-        const char* base = block.bytes.data() + copy.begin;
-        record.text = std::string_view(base, copy.length);
-        record.fields.clear();
-        for (const auto& [offset, length] : copy.fields)
-            record.fields.emplace_back(base + offset, length);
-        record.fieldCount = copy.fieldCount;
-        record.plain = copy.plain;
-        record.tooLong = copy.tooLong;
-        record.unterminatedQuote = copy.unterminatedQuote;
+    for (const Piece& piece : block.pieces) {
+        const std::string_view bytes(block.bytes.data() + piece.begin, piece.length);
+        if (piece.span) {
+            block.spans->source.show(bytes);
+            TableReader& reader = block.spans->reader;
+            reader.restartAt(piece.facts.line);
+            reader.keepAtMostFields(layout.headerFields);
+            while (reader.next(record)) {
+                writeRow(program, record, layout.columns, layout.headerFields, options, writer, *block.summary);
+                ++block.rows;
+            }
+            continue;
+        }
+        record = piece.facts;
+        record.text = bytes;
+        for (const auto& [offset, length] : piece.fields)
+            record.fields.emplace_back(bytes.data() + offset, length);
         writeRow(program, record, layout.columns, layout.headerFields, options, writer, *block.summary);
+        ++block.rows;
     }
     writer.flush();
     restoreArithmeticMode();
 }
+
+// The blocks written, to be filled again.
+class SpareBlocks {
+public:
+    std::unique_ptr<Block> take() {
+        const std::lock_guard lock(mutex_);
+        if (spare_.empty())
+            return std::make_unique<Block>();
+        std::unique_ptr<Block> block = std::move(spare_.back());
+        spare_.pop_back();
+        return block;
+    }
+    void giveBack(std::unique_ptr<Block> block) {
+        const std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(block));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Block>> spare_;
+};
+
+// The blocks being computed, oldest first, handed from the reading thread to the writing
+// thread; at most `most` at once.
+class BlocksInOrder {
+public:
+    explicit BlocksInOrder(std::size_t most) : most_(most) {}
+    // False when the writing has failed: nothing more is taken.
+    bool push(std::future<std::unique_ptr<Block>> block) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return blocks_.size() < most_ || failed_; });
+        if (failed_)
+            return false;
+        blocks_.push_back(std::move(block));
+        changed_.notify_all();
+        return true;
+    }
+    void close() {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+        changed_.notify_all();
+    }
+    void fail() {
+        const std::lock_guard lock(mutex_);
+        failed_ = true;
+        changed_.notify_all();
+    }
+    // The oldest block once it is computed; nullptr after close() when none is left.
+    std::unique_ptr<Block> pop() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !blocks_.empty() || closed_; });
+        if (blocks_.empty())
+            return nullptr;
+        std::future<std::unique_ptr<Block>> oldest = std::move(blocks_.front());
+        blocks_.pop_front();
+        changed_.notify_all();
+        lock.unlock();
+        return oldest.get();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::future<std::unique_ptr<Block>>> blocks_;
+    std::size_t most_;
+    bool closed_ = false;
+    bool failed_ = false;
+};
 
 } // namespace
 
 void runRowsOnCores(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
                     const RowLayout& layout, const TableOptions& options, unsigned jobs, ProgressListener* progress,
                     TableOutcome& outcome) {
-    std::vector<Block> rounds[2] = {std::vector<Block>(jobs), std::vector<Block>(jobs)};
-    const auto readRound = [&](std::vector<Block>& round) {
-        std::size_t filled = 0;
-        while (filled < round.size() && readBlock(reader, round[filled]))
-            ++filled;
-        return filled; // the blocks behind `filled` are not looked at
-    };
-    const auto startRound = [&](std::vector<Block>& round, std::size_t filled) {
-        std::vector<std::future<void>> running;
-        for (std::size_t i = 0; i < filled; ++i)
-            running.push_back(std::async(std::launch::async, computeBlock, std::cref(program), std::cref(layout),
-                                         std::cref(options), writer.delimiter(), std::ref(round[i])));
-        return running;
-    };
-
-    // Round after round: while one computes, the one before it is written and the one after
-    // it read.
-    std::size_t filled[2] = {readRound(rounds[0]), 0};
-    std::vector<std::future<void>> running[2];
-    running[0] = startRound(rounds[0], filled[0]);
-    filled[1] = readRound(rounds[1]);
-    for (int current = 0; filled[current] > 0; current = 1 - current) {
-        for (std::future<void>& block : running[current])
-            block.get();
-        const int next = 1 - current;
-        running[next] = startRound(rounds[next], filled[next]);
-        for (std::size_t i = 0; i < filled[current]; ++i) {
-            Block& block = rounds[current][i];
-            writer.rowTail(block.output.text);
-            outcome.summary->add(*block.summary);
-            outcome.rows += block.rows;
+    // The computing threads busy, and one block more being read and one being written.
+    BlocksInOrder blocks(2 * std::size_t{jobs});
+    SpareBlocks spare;
+    const char delimiter = writer.delimiter();
+    std::thread writing([&] {
+        while (std::unique_ptr<Block> block = blocks.pop()) {
+            writer.rowTail(block->output.text);
+            outcome.summary->add(*block->summary);
+            outcome.rows += block->rows;
             if (writer.failed()) {
-                for (std::future<void>& other : running[next])
-                    other.get();
-                outcome.end = TableOutcome::End::WriteError;
-                return;
+                blocks.fail();
+                continue; // the blocks still computing are taken and dropped
             }
             if (progress != nullptr)
-                progress->rowsDone(outcome.rows, reader.bytesConsumed());
+                progress->rowsDone(outcome.rows, block->bytesConsumed);
+            spare.giveBack(std::move(block));
         }
-        filled[current] = readRound(rounds[current]);
+    });
+    for (;;) {
+        std::unique_ptr<Block> block = spare.take();
+        if (!readBlock(reader, *block))
+            break;
+        std::future<std::unique_ptr<Block>> computed = std::async(
+            std::launch::async, [&program, &layout, &options, delimiter, taken = std::move(block)]() mutable {
+                computeBlock(program, layout, options, delimiter, *taken);
+                return std::move(taken);
+            });
+        if (!blocks.push(std::move(computed)))
+            break;
     }
-    if (!writer.flush())
+    blocks.close();
+    writing.join();
+    if (writer.failed() || !writer.flush())
         outcome.end = TableOutcome::End::WriteError;
 }
 

@@ -1,13 +1,12 @@
 #include "run_summary.h"
 
+#include "count_text.h"
+
 #include "visible_text.h"
 
 namespace penman::batch {
 
 namespace {
-
-// The codes that loggers write for a value not measured.
-constexpr std::array<std::string_view, MISSING_CODE_COUNT> MISSING_CODES = {"-9999", "-999.9", "-99.9", "-999"};
 
 bool looksLikeMissingMark(std::string_view text) {
     static constexpr std::array<std::string_view, 9> MARKS = {"NA", "N/A",     "NAN", "NULL", "-",
@@ -22,24 +21,11 @@ bool looksLikeMissingMark(std::string_view text) {
     return false;
 }
 
-// "12 rows", "1 row".
-std::string rowCount(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); }
-
 } // namespace
 
 RunSummary::RunSummary(const ProgramDescription& program, char delimiter, const CellRules& rules)
-    : programName_(program.name), names_(observationNames(program)), delimiter_(delimiter),
-      decimalComma_(rules.decimalComma) {
-    for (std::size_t code = 0; code < MISSING_CODES.size(); ++code)
-        for (const std::string& text : rules.missingTexts)
-            codeIsMissing_[code] = codeIsMissing_[code] || text == MISSING_CODES[code];
-}
-
-void RunSummary::countCode(int k, std::string_view text) {
-    for (std::size_t code = 0; code < MISSING_CODES.size(); ++code)
-        if (text == MISSING_CODES[code] && !codeIsMissing_[code])
-            ++codeCells_[static_cast<std::size_t>(k)][code];
-}
+    : programName_(program.name), delimiter_(delimiter), decimalComma_(rules.decimalComma),
+      suspects_(program, rules.decimalComma, "--na ") {}
 
 std::string RunSummary::hint(const ErrorKind& kind) const {
     if (kind.source != ErrorKind::Source::Cell)
@@ -59,14 +45,15 @@ std::string RunSummary::hint(const ErrorKind& kind) const {
     return {};
 }
 
-void RunSummary::errorRow(const ErrorKind& kind, const std::string& error, const std::string& reason) {
+void RunSummary::errorRow(const ErrorKind& kind, std::uint64_t line, const std::string& error,
+                          const std::string& reason) {
     ++rows_;
     const std::string hintText = hint(kind);
     // Grouped by the kind and column, or by the error text of a fault or the range.
     std::string key;
     switch (kind.source) {
     case ErrorKind::Source::Shape:
-        key = "shape " + error.substr(0, error.find_first_of("0123456789"));
+        key = "shape " + std::string(kind.group);
         break;
     case ErrorKind::Source::Cell:
         key = "cell " + std::to_string(kind.column) + " " + std::to_string(static_cast<int>(kind.verdict)) + hintText;
@@ -78,6 +65,7 @@ void RunSummary::errorRow(const ErrorKind& kind, const std::string& error, const
     }
     Group& group = groups_[key];
     if (group.rows++ == 0) {
+        group.firstLine = line;
         group.example = error + (reason.empty() ? std::string() : " (" + reason + ")") + hintText;
         groupOrder_.push_back(key);
     }
@@ -86,21 +74,17 @@ void RunSummary::errorRow(const ErrorKind& kind, const std::string& error, const
 void RunSummary::add(const RunSummary& later) {
     rows_ += later.rows_;
     resultRows_ += later.resultRows_;
-    lowPressureRows_ += later.lowPressureRows_;
-    lowWindRows_ += later.lowWindRows_;
-    highInsolationRows_ += later.highInsolationRows_;
     for (const std::string& key : later.groupOrder_) {
         const Group& theirs = later.groups_.at(key);
         Group& group = groups_[key];
         if (group.rows == 0) {
             group.example = theirs.example;
+            group.firstLine = theirs.firstLine;
             groupOrder_.push_back(key);
         }
         group.rows += theirs.rows;
     }
-    for (int k = 0; k < OBSERVATION_COUNT; ++k)
-        for (std::size_t code = 0; code < MISSING_CODES.size(); ++code)
-            codeCells_[k][code] += later.codeCells_[k][code];
+    suspects_.add(later.suspects_);
 }
 
 std::string RunSummary::text() const {
@@ -108,26 +92,10 @@ std::string RunSummary::text() const {
     const std::string name = programName_ + ": ";
     for (const std::string& key : groupOrder_) {
         const Group& group = groups_.at(key);
-        lines += "  " + rowCount(group.rows) + ": " + group.example + "\n";
+        lines += "  " + rowCount(group.rows) + " (" + (group.rows == 1 ? "line " : "the first on line ") +
+                 std::to_string(group.firstLine) + "): " + group.example + "\n";
     }
-    for (int k = 0; k < OBSERVATION_COUNT; ++k) {
-        for (std::size_t code = 0; code < MISSING_CODES.size(); ++code) {
-            const std::uint64_t count = codeCells_[k][code];
-            if (count > 0)
-                lines += name + std::string(names_[k]) + " is " + std::string(MISSING_CODES[code]) + " on " +
-                         rowCount(count) + ", computed as a value: a missing-value code? try --na " +
-                         std::string(MISSING_CODES[code]) + "\n";
-        }
-    }
-    if (lowPressureRows_ > 0)
-        lines += name + "p below 300 mb on " + rowCount(lowPressureRows_) +
-                 " with results: kPa? p is in mb (hPa); 1 kPa is 10 mb\n";
-    if (lowWindRows_ * 2 > resultRows_)
-        lines += name + "vp below 10 km/d on " + rowCount(lowWindRows_) + " of " + std::to_string(resultRows_) +
-                 " with results: m/s? vp is the wind run in km/d; 1 m/s is 86.4 km/d\n";
-    if (highInsolationRows_ > 0)
-        lines += name + "Qs above 45 MJ/(m2*d) on " + rowCount(highInsolationRows_) +
-                 " with results: W/m2 or kJ/(m2*d)? Qs is in MJ/(m2*d); 1 W/m2 is 0.0864 MJ/(m2*d)\n";
+    lines += suspects_.hints();
     if (lines.empty())
         return {};
     return name + rowCount(rows_) + " read, " + std::to_string(resultRows_) + " with results, " +

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace penman::batch {
 
@@ -19,5 +20,13 @@ std::optional<std::uint64_t> regularFileSize(std::FILE* stream);
 void useBinaryMode(std::FILE* stream);
 // A write to a pipe without a reader fails with an error instead of ending the process.
 void reportBrokenPipeAsError();
+
+// Whether `stream` is a console that takes text as Unicode characters rather than bytes (a
+// Windows console; never elsewhere).
+bool isUnicodeConsole(std::FILE* stream);
+// Writes the UTF-8 `text` to `stream`: to a Windows console through its Unicode output, so
+// that every character shows whatever the console's code page; to anything else (a file, a
+// pipe, a terminal elsewhere) the bytes as they are. False when the write fails.
+bool writeText(std::FILE* stream, std::string_view text);
 
 } // namespace penman::batch

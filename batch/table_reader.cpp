@@ -1,5 +1,6 @@
 #include "table_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -16,6 +17,19 @@ constexpr std::size_t BUFFER_BYTES = MOST_RECORD_BYTES + 2 * BLOCK_BYTES;
 
 TableReader::TableReader(ByteSource& source) : source_(source), buffer_(new char[BUFFER_BYTES]) {}
 
+TableReader::TableReader(ByteSource& source, char delimiter, std::uint64_t firstLine)
+    : source_(source), buffer_(new char[BUFFER_BYTES]), line_(firstLine), delimiterKnown_(true), delimiter_(delimiter) {
+}
+
+void TableReader::restartAt(std::uint64_t firstLine) {
+    begin_ = end_ = scan_ = 0;
+    state_ = ScanState::FieldStart;
+    textEnd_ = next_ = quoteAt_ = 0;
+    quoteFree_ = afterCarriageReturn_ = skipPending_ = atEnd_ = false;
+    line_ = firstLine;
+    consumedBefore_ = 0;
+}
+
 bool TableReader::refill() {
     if (atEnd_)
         return false;
@@ -24,6 +38,7 @@ bool TableReader::refill() {
         consumedBefore_ += begin_;
         end_ -= begin_;
         scan_ -= begin_;
+        quoteAt_ = quoteAt_ >= begin_ ? quoteAt_ - begin_ : 0;
         begin_ = 0;
     }
     // Never more than two blocks at once: the scan of a long record stops at
@@ -40,25 +55,34 @@ bool TableReader::refill() {
 
 namespace {
 
-// What the scan of the header line found: its delimiter (when asked to choose one) and
-// the byte that ends it, or nothing when the line goes on behind the data scanned.
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The lines that the line ends in `text` end: an LF, a CR LF and a CR alone one each.
+std::uint64_t lineEndsIn(std::string_view text) {
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++count;
+    return count;
+}
+
+// Whether the scan of the header line reached its end (or all there is of it), and the
+// delimiter it chose.
 struct HeaderLineScan {
     bool ended = false;
     char delimiter = ',';
-    char lineEnd = '\n';
 };
 
 // Scans the header line from `line`. A quote at the start of a field (at the start of the
 // line or right after a delimiter, any of the three when `given` is 0) opens a quoted
 // field; delimiters and line ends inside it do not count. Without a `given` delimiter the
 // line's is a tab if one stands outside quotes, else a semicolon if one does, else a
-// comma. The line ends at the first LF, or the first CR (a CR LF for an LF), outside quotes.
+// comma. The line ends at the first LF or CR outside quotes.
 HeaderLineScan scanHeaderLine(std::string_view line, char given, bool atEnd) {
     const auto isDelimiter = [given](char c) { return given != 0 ? c == given : c == ',' || c == ';' || c == '\t'; };
     HeaderLineScan scan;
     bool quoted = false, fieldStart = true, tab = false, semicolon = false;
-    std::size_t i = 0;
-    for (; i < line.size(); ++i) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (quoted) {
             if (c == '"') {
@@ -69,11 +93,8 @@ HeaderLineScan scanHeaderLine(std::string_view line, char given, bool atEnd) {
             }
             continue;
         }
-        if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 == line.size() && !atEnd)
-                return scan; // a CR at the end of the data: is an LF behind it?
+        if (isLineEnd(c)) {
             scan.ended = true;
-            scan.lineEnd = c == '\r' && (i + 1 == line.size() || line[i + 1] != '\n') ? '\r' : '\n';
             break;
         }
         if (c == '"' && fieldStart)
@@ -102,8 +123,13 @@ char TableReader::detectDelimiter(char given) {
     for (;;) {
         // The line ends before it are taken here, as next() would skip the empty lines, so
         // that any number of them leaves the buffer room for the header.
-        while (begin_ < end_ && (buffer_[begin_] == '\n' || buffer_[begin_] == '\r'))
-            ++begin_;
+        for (; begin_ < end_ && isLineEnd(buffer_[begin_]); ++begin_) {
+            if (buffer_[begin_] == '\r' || !afterCarriageReturn_)
+                ++line_;
+            afterCarriageReturn_ = buffer_[begin_] == '\r';
+        }
+        if (begin_ < end_)
+            afterCarriageReturn_ = false;
         scan_ = begin_;
         const std::size_t available = end_ - begin_;
         const bool whole = atEnd_ || available >= MOST_RECORD_BYTES;
@@ -112,7 +138,6 @@ char TableReader::detectDelimiter(char given) {
             given, whole);
         if (scan.ended) {
             delimiter_ = scan.delimiter;
-            lineEnd_ = scan.lineEnd;
             break;
         }
         refill(); // moves the data kept to the front: the scan starts again from begin_
@@ -123,51 +148,42 @@ char TableReader::detectDelimiter(char given) {
 
 bool TableReader::findRecordEnd() {
     quoteFree_ = false;
-    // The common record, without quotes: its end is the next LF.
+    char* data = buffer_.get();
+    // The common record, without quotes: its end is the next LF, a CR only right before it.
     if (state_ == ScanState::FieldStart && scan_ == begin_) {
-        const char* from = buffer_.get() + scan_;
-        const void* lineEnd = std::memchr(from, lineEnd_, end_ - scan_);
-        if (lineEnd != nullptr) {
-            const char* stop = static_cast<const char*>(lineEnd);
-            if (std::memchr(from, '"', static_cast<std::size_t>(stop - from)) == nullptr) {
-                recordEnd_ = static_cast<std::size_t>(stop - buffer_.get());
-                scan_ = recordEnd_ + 1;
+        const char* from = data + scan_;
+        const void* lineFeed = std::memchr(from, '\n', end_ - scan_);
+        if (lineFeed != nullptr) {
+            const char* stop = static_cast<const char*>(lineFeed);
+            const std::size_t length = static_cast<std::size_t>(stop - from);
+            const void* carriageReturn = std::memchr(from, '\r', length);
+            if (std::memchr(from, '"', length) == nullptr &&
+                (carriageReturn == nullptr || carriageReturn == stop - 1)) {
+                textEnd_ = static_cast<std::size_t>(stop - data) - (carriageReturn != nullptr ? 1 : 0);
+                next_ = static_cast<std::size_t>(stop - data) + 1;
+                scan_ = next_;
                 quoteFree_ = true;
                 return true;
             }
         }
     }
     const char delimiter = delimiter_;
-    const char lineEnd = lineEnd_;
     ScanState state = state_;
     std::size_t i = scan_;
-    const char* data = buffer_.get();
     for (; i < end_; ++i) {
         const char c = data[i];
-        switch (state) {
-        case ScanState::FieldStart:
-        case ScanState::Unquoted:
-        case ScanState::QuoteInQuoted:
-            if (c == lineEnd) {
-                recordEnd_ = i;
-                state_ = ScanState::FieldStart;
-                scan_ = i + 1;
-                return true;
-            }
-            if (c == delimiter)
-                state = ScanState::FieldStart;
-            else if (c == '"' && state == ScanState::FieldStart)
-                state = ScanState::Quoted;
-            else if (c == '"' && state == ScanState::QuoteInQuoted)
-                state = ScanState::Quoted; // a doubled quote
-            else
-                state = ScanState::Unquoted;
-            break;
-        case ScanState::Quoted:
-            if (c == '"')
-                state = ScanState::QuoteInQuoted;
-            break;
+        if (state != ScanState::Quoted && isLineEnd(c)) {
+            textEnd_ = i;
+            next_ = i + 1;
+            afterCarriageReturn_ = c == '\r'; // an LF behind it is taken by the next call
+            state_ = ScanState::FieldStart;
+            scan_ = next_;
+            return true;
         }
+        const ScanState behind = stateBehind(state, c, delimiter);
+        if (state == ScanState::FieldStart && behind == ScanState::Quoted)
+            quoteAt_ = i;
+        state = behind;
     }
     state_ = state;
     scan_ = i;
@@ -175,16 +191,38 @@ bool TableReader::findRecordEnd() {
 }
 
 void TableReader::skipLongRecord() {
+    // Nothing of the record is kept, and its quotes are read as characters: it ends at the
+    // next line end of any kind.
     for (;;) {
-        if (findRecordEnd()) {
-            begin_ = recordEnd_ + 1;
-            return;
+        const char* data = buffer_.get();
+        for (std::size_t i = scan_; i < end_; ++i) {
+            if (isLineEnd(data[i])) {
+                afterCarriageReturn_ = data[i] == '\r';
+                begin_ = i + 1;
+                scan_ = begin_;
+                state_ = ScanState::FieldStart;
+                return;
+            }
         }
-        // Nothing of this record is kept: drop what was scanned and read on.
         begin_ = end_;
+        scan_ = end_;
         if (!refill()) {
             state_ = ScanState::FieldStart;
             return;
+        }
+    }
+}
+
+void TableReader::dropLineFeedAfterCarriageReturn() {
+    if (!afterCarriageReturn_)
+        return;
+    if (begin_ == end_)
+        refill();
+    if (begin_ < end_) {
+        afterCarriageReturn_ = false;
+        if (buffer_[begin_] == '\n') {
+            ++begin_;
+            scan_ = begin_;
         }
     }
 }
@@ -196,64 +234,165 @@ inline void TableReader::keepField(Record& record, const char* text, std::size_t
         record.fields.emplace_back(text, length);
 }
 
+void TableReader::takeRecord(Record& record, std::size_t stop, std::size_t next, const char* literalQuote) {
+    char* first = buffer_.get() + begin_;
+    char* last = buffer_.get() + stop;
+    const std::size_t length = static_cast<std::size_t>(last - first);
+    begin_ = next;
+    record.line = line_;
+    record.text = std::string_view(first, length);
+    record.plain = quoteFree_ || std::memchr(first, '"', length) == nullptr;
+    // A record with quotes may hold line ends; one without has none.
+    line_ += 1 + (record.plain ? 0 : lineEndsIn(record.text));
+    splitFields(first, last, record, literalQuote);
+}
+
+void TableReader::endAtOpenQuotesLine(Record& record, Record::OpenQuote where) {
+    const char* data = buffer_.get();
+    const std::string_view scanned(data + quoteAt_, scan_ - quoteAt_);
+    record.openQuote = where;
+    record.openQuoteLine = line_ + lineEndsIn(std::string_view(data + begin_, quoteAt_ - begin_));
+    record.openQuoteLines = lineEndsIn(scanned) + (scanned.empty() || !isLineEnd(scanned.back()) ? 1 : 0);
+    std::size_t stop = quoteAt_ + 1;
+    while (stop < scan_ && !isLineEnd(data[stop]))
+        ++stop;
+    state_ = ScanState::FieldStart;
+    afterCarriageReturn_ = stop < scan_ && data[stop] == '\r';
+    const std::size_t next = stop < scan_ ? stop + 1 : scan_;
+    scan_ = next;
+    if (stop - begin_ > MOST_RECORD_BYTES) {
+        // The quote's line itself goes on beyond the limit: the rest of it is skipped.
+        record.tooLong = true;
+        record.line = line_;
+        line_ = record.openQuoteLine + 1;
+        begin_ = stop;
+        scan_ = stop;
+        skipPending_ = true;
+        return;
+    }
+    quoteFree_ = false;
+    const char* quote = data + quoteAt_;
+    takeRecord(record, stop, next, quote);
+}
+
 bool TableReader::next(Record& record) {
     if (!delimiterKnown_)
         detectDelimiter();
+    if (skipPending_) {
+        skipPending_ = false;
+        skipLongRecord();
+    }
     for (;;) {
         record.fields.clear();
         record.fieldCount = 0;
         record.text = {};
         record.plain = false;
         record.tooLong = false;
-        record.unterminatedQuote = false;
+        record.openQuote = Record::OpenQuote::None;
+        record.openQuoteLine = 0;
+        record.openQuoteLines = 0;
+        dropLineFeedAfterCarriageReturn();
         bool found = findRecordEnd();
         while (!found && scan_ - begin_ <= MOST_RECORD_BYTES && refill())
             found = findRecordEnd();
         if (!found && scan_ - begin_ > MOST_RECORD_BYTES) {
+            if (state_ == ScanState::Quoted) {
+                endAtOpenQuotesLine(record, Record::OpenQuote::AtLimit);
+                return true;
+            }
+            // The line goes on beyond the limit: skipped by the next call, so that a header
+            // that never ends (a device of zeros) is refused at once.
             record.tooLong = true;
-            skipLongRecord();
+            record.line = line_++;
+            skipPending_ = true;
             return true;
         }
-        std::size_t next = 0;
-        if (found) {
-            next = recordEnd_ + 1;
-        } else {
+        if (!found) {
             if (begin_ == end_)
                 return false;
-            record.unterminatedQuote = state_ == ScanState::Quoted;
+            if (state_ == ScanState::Quoted) {
+                endAtOpenQuotesLine(record, Record::OpenQuote::AtEndOfInput);
+                return true;
+            }
             state_ = ScanState::FieldStart;
-            recordEnd_ = end_;
-            next = end_;
+            textEnd_ = end_;
+            next_ = end_;
             scan_ = end_;
         }
-        std::size_t stop = recordEnd_;
-        if (lineEnd_ == '\n' && stop > begin_ && buffer_[stop - 1] == '\r' && !record.unterminatedQuote)
-            --stop; // CR LF, or a CR at the very end
-        if (stop - begin_ > MOST_RECORD_BYTES) {
+        if (textEnd_ - begin_ > MOST_RECORD_BYTES) {
             record.tooLong = true;
-            begin_ = next;
+            record.line = line_;
+            line_ += 1 + lineEndsIn(std::string_view(buffer_.get() + begin_, textEnd_ - begin_));
+            begin_ = next_;
             return true;
         }
-        char* first = buffer_.get() + begin_;
-        char* last = buffer_.get() + stop;
-        begin_ = next;
-        if (first == last)
-            continue; // an empty line
-        const std::size_t length = static_cast<std::size_t>(last - first);
-        record.text = std::string_view(first, length);
-        record.plain = (quoteFree_ || std::memchr(first, '"', length) == nullptr) &&
-                       std::memchr(first, '\r', length) == nullptr &&
-                       (lineEnd_ == '\n' || std::memchr(first, '\n', length) == nullptr);
-        splitFields(first, last, record);
+        if (textEnd_ == begin_) { // an empty line
+            begin_ = next_;
+            ++line_;
+            continue;
+        }
+        takeRecord(record, textEnd_, next_, nullptr);
         return true;
     }
 }
 
-void TableReader::splitFields(char* begin, char* end, Record& record) const {
+bool TableReader::takeWholeRecords(std::size_t mostBytes, RecordSpan& span) {
+    if (!delimiterKnown_)
+        detectDelimiter();
+    if (skipPending_ || state_ != ScanState::FieldStart || scan_ != begin_)
+        return false;
+    dropLineFeedAfterCarriageReturn();
+    while (end_ - begin_ < mostBytes && refill()) {
+    }
+    const char* data = buffer_.get();
+    const std::size_t regionEnd = begin_ + std::min(mostBytes, end_ - begin_);
+    const bool inputEnds = atEnd_ && regionEnd == end_;
+    // Behind the last line end outside quotes (or the end of the input): with no quote in
+    // the region any line end; else the one the quote state allows.
+    std::size_t cut = begin_;
+    if (std::memchr(data + begin_, '"', regionEnd - begin_) == nullptr) {
+        for (std::size_t i = regionEnd; i > begin_; --i) {
+            if (isLineEnd(data[i - 1])) {
+                cut = i;
+                break;
+            }
+        }
+        if (inputEnds)
+            cut = regionEnd;
+    } else {
+        ScanState state = ScanState::FieldStart;
+        for (std::size_t i = begin_; i < regionEnd; ++i) {
+            if (state != ScanState::Quoted && isLineEnd(data[i])) {
+                cut = i + 1;
+                state = ScanState::FieldStart;
+            } else {
+                state = stateBehind(state, data[i], delimiter_);
+            }
+        }
+        if (inputEnds && state != ScanState::Quoted)
+            cut = regionEnd;
+    }
+    if (cut == begin_)
+        return false;
+    span.bytes = std::string_view(data + begin_, cut - begin_);
+    span.firstLine = line_;
+    line_ += std::memchr(span.bytes.data(), '\r', span.bytes.size()) == nullptr
+                 ? static_cast<std::uint64_t>(std::count(span.bytes.begin(), span.bytes.end(), '\n'))
+                 : lineEndsIn(span.bytes);
+    // A last line without its line end (at the end of the input) is a line too.
+    if (!isLineEnd(span.bytes.back()))
+        ++line_;
+    afterCarriageReturn_ = span.bytes.back() == '\r'; // an LF behind it belongs to it
+    begin_ = cut;
+    scan_ = cut;
+    return true;
+}
+
+void TableReader::splitFields(char* begin, char* end, Record& record, const char* literalQuote) const {
     const char delimiter = delimiter_;
     char* p = begin;
     for (;;) {
-        if (p < end && *p == '"') {
+        if (p < end && *p == '"' && p != literalQuote) {
             // A quoted field, unquoted in place: the text never grows.
             char* out = p;
             char* q = p + 1;

@@ -1,5 +1,6 @@
 #include "table_run.h"
 
+#include "count_text.h"
 #include "fast_number_text.h"
 #include "fault_line.h"
 #include "fault_reason_text.h"
@@ -71,7 +72,7 @@ public:
                         ErrorKind(k, cell.verdict, cell.text)};
             return std::nullopt;
         }
-        summary_.numberCell(k, cell.text);
+        summary_.numberCell(k, cell.text, cell.value);
         return cell.value;
     }
 
@@ -121,18 +122,42 @@ RowProblem computeRow(const ProgramDescription& program, const Record& row, cons
     return {{}, {}, ErrorKind::Source::Fault}; // no error: the kind is not looked at
 }
 
-// What is wrong with the shape of a row, if anything.
-std::optional<std::string> shapeProblem(const Record& row, std::size_t headerFields) {
+// What is wrong with the shape of a row, if anything: the error text and the group of the
+// summary that counts it.
+struct ShapeProblem {
+    std::string error;
+    std::string group;
+};
+
+std::optional<ShapeProblem> shapeProblem(const Record& row, std::size_t headerFields) {
     if (row.tooLong)
-        return "the row is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes, its fields are not kept";
-    if (row.unterminatedQuote)
-        return std::string("a quoted field is not closed before the end of the input");
-    if (row.fieldCount != headerFields)
-        return "the row has " + std::to_string(row.fieldCount) + " fields, the header " + std::to_string(headerFields);
+        return ShapeProblem{
+            "the row is longer than " + std::to_string(MOST_RECORD_BYTES) + " bytes, its fields are not kept", "long"};
+    if (row.openQuote == Record::OpenQuote::AtEndOfInput)
+        return ShapeProblem{"the quote opening a field on line " + std::to_string(row.openQuoteLine) +
+                                " is never closed (it would take in the " +
+                                countText(row.openQuoteLines, "line", "lines") +
+                                " to the end of the input): it is read as a character",
+                            "open quote"};
+    if (row.openQuote == Record::OpenQuote::AtLimit)
+        return ShapeProblem{"the quote opening a field on line " + std::to_string(row.openQuoteLine) +
+                                " is not closed within " + std::to_string(MOST_RECORD_BYTES) +
+                                " bytes (it would take in more than " + countText(row.openQuoteLines, "line", "lines") +
+                                "): it is read as a character",
+                            "open quote"};
+    if (row.fieldCount != headerFields) {
+        std::string error = "the row has " + countText(row.fieldCount, "field", "fields") + ", the header " +
+                            std::to_string(headerFields);
+        return ShapeProblem{error, error};
+    }
     return std::nullopt;
 }
 
 } // namespace
+
+std::string lineReason(std::uint64_t line, std::string_view reason) {
+    return "line " + std::to_string(line) + (reason.empty() ? std::string() : ": " + std::string(reason));
+}
 
 void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
               std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary) {
@@ -146,18 +171,18 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
     }
 
     RowTail tail;
-    const std::optional<std::string> shape = shapeProblem(row, headerFields);
+    const std::optional<ShapeProblem> shape = shapeProblem(row, headerFields);
     Observations stored;
     const RowProblem problem =
-        shape ? RowProblem{*shape, {}, ErrorKind::Source::Shape}
+        shape ? RowProblem{shape->error, {}, ErrorKind(shape->group)}
               : computeRow(program, row, columns, options, writer.delimiter(), tail, stored, summary);
     const std::size_t resultCount = program.resultLines.size();
     if (!problem.error.empty()) {
-        summary.errorRow(problem.kind, problem.error, problem.reason);
+        summary.errorRow(problem.kind, row.line, problem.error, problem.reason);
         for (std::size_t i = 0; i < resultCount; ++i)
             writer.plainField({});
         writer.field(problem.error);
-        writer.field(problem.reason);
+        writer.field(lineReason(row.line, problem.reason));
         writer.endRow();
         return;
     }
@@ -181,7 +206,7 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
         outcome.message = *problem;
         return outcome;
     }
-    const HeaderColumns columns = findColumns(program, hasHeader ? &header : nullptr);
+    const HeaderColumns columns = findColumns(program, hasHeader ? &header : nullptr, writer.delimiter());
     if (!columns.problem.empty()) {
         outcome.end = TableOutcome::End::HeaderError;
         outcome.message = columns.problem;

@@ -1,6 +1,7 @@
 // One batch table, header to last row: the header checked for the five observation
 // columns, then every row read, computed and written before the next is read. Every input
-// row gives one output row: its fields, the results and the error column.
+// row gives one output row: its fields, the results, and the error and reason columns
+// (for an error row, the reason column names the input line the row starts on).
 #pragma once
 
 #include "cell_numbers.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace penman::batch {
 
@@ -52,6 +54,9 @@ struct TableOptions {
 // are computed on that many threads (parallel_rows.cpp), the output the same bytes.
 TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
                       const TableOptions& options, ProgressListener* progress = nullptr, unsigned jobs = 1);
+
+// The reason column of an error row: its input line, and the reason of a fault.
+std::string lineReason(std::uint64_t line, std::string_view reason);
 
 // Writes the output row of one input row (under a header of `headerFields` fields) and
 // counts it in `summary`: its fields, then its results or its error and reason.

@@ -47,9 +47,11 @@ void TableWriter::plainField(std::string_view text) {
 
 void TableWriter::field(std::string_view text) {
     separate();
-    bool needsQuotes = false;
+    // A quote inside a field of a tab-separated table is read back as it stands (only one
+    // at a field's start opens quotes): there the field keeps its bytes.
+    bool needsQuotes = delimiter_ == '\t' && !text.empty() && text.front() == '"';
     for (const char c : text) {
-        if (c == delimiter_ || c == '"' || c == '\n' || c == '\r') {
+        if (c == delimiter_ || c == '\n' || c == '\r' || (c == '"' && delimiter_ != '\t')) {
             needsQuotes = true;
             break;
         }

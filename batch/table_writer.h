@@ -1,5 +1,6 @@
 // The table writer: fields with the table's delimiter, quoted as RFC 4180 says only where
-// a field holds the delimiter, a quote, CR or LF; rows end with LF. Output is collected
+// a field holds the delimiter, a quote, CR or LF (with tabs, a quote only at the field's
+// start: a tab-separated field holding a quote keeps its bytes); rows end with LF. Output is collected
 // in a large block and handed to the sink when the block is full and at flush().
 #pragma once
 

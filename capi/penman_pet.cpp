@@ -7,13 +7,25 @@
 #include "dewpoint_program.h"
 #include "extended.h"
 #include "fault_line.h"
+#include "fault_reason_text.h"
 #include "numbers.h"
+#include "observation_lookup.h"
+#include "plausibility.h"
+#include "possible_faults.h"
 #include "program_day.h"
 #include "program_description.h"
+#include "statement.h"
 #include "wetbulb_program.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#elif defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -56,35 +68,80 @@ constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 
 pet_outcome outcomeOf(pet_outcome_kind kind) { return {kind, 0, 0, -1}; }
 
+// The stored Single of a value, or nothing for one beyond the Single range (fault 6 at its
+// store). Inside an ArithmeticScope.
+std::optional<Single> storedSingle(Extended value) {
+    try {
+        return storeInput(value, 0);
+    } catch (const RuntimeFault&) {
+        return std::nullopt;
+    }
+}
+
+// The missing-value codes of a call as the Singles they are stored as (a code beyond the
+// Single range or NaN matches nothing).
+class MissingCodes {
+public:
+    explicit MissingCodes(const pet_options* options) {
+        if (options == nullptr)
+            return;
+        for (std::size_t i = 0; i < options->missing_count; ++i) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &options->missing_values[i], sizeof bits);
+            if ((bits & 0x7FFFFFFFFFFFFFFFu) > 0x7FF0000000000000u)
+                continue;
+            if (const std::optional<Single> stored = storedSingle(Extended::fromDoubleBits(bits)))
+                codes_.push_back(stored->toFloat());
+        }
+    }
+    bool empty() const { return codes_.empty(); }
+    // Whether the value stores as a code (a float compares -0 and +0 alike).
+    bool matches(Extended value) const {
+        const std::optional<Single> stored = storedSingle(value);
+        return stored && matchesStored(stored->toFloat());
+    }
+    bool matchesStored(float stored) const { return std::find(codes_.begin(), codes_.end(), stored) != codes_.end(); }
+
+private:
+    std::vector<float> codes_;
+};
+
 // The observations of one row, read from the caller's columns. A float is the stored
 // Single exactly; a double enters Extended exactly, so the store rounds it to Single once,
 // and a value beyond the Single range (or infinite) is fault 6 there, as when typed. A NaN
-// stops the day: the observation is missing.
+// or a missing-value code stops the day: the observation is missing.
 class RowOfColumns {
 public:
-    RowOfColumns(const pet_column* columns, std::size_t row) : columns_(columns), row_(row) {}
+    RowOfColumns(const pet_column* columns, std::size_t row, const MissingCodes& missing)
+        : columns_(columns), row_(row), missing_(missing) {}
 
     // By the bits, so that no SSE conversion (with a host's flags) comes between.
     std::optional<Extended> read(int observation) const {
         const pet_column& column = columns_[observation];
         const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row_) * column.stride;
+        Extended value;
         if (column.type == PET_FLOAT32) {
             std::uint32_t bits;
             std::memcpy(&bits, at, sizeof bits);
             if ((bits & 0x7FFFFFFFu) > 0x7F800000u)
                 return std::nullopt;
-            return Extended(Single::fromBits(bits));
+            value = Extended(Single::fromBits(bits));
+        } else {
+            std::uint64_t bits;
+            std::memcpy(&bits, at, sizeof bits);
+            if ((bits & 0x7FFFFFFFFFFFFFFFu) > 0x7FF0000000000000u)
+                return std::nullopt;
+            value = Extended::fromDoubleBits(bits);
         }
-        std::uint64_t bits;
-        std::memcpy(&bits, at, sizeof bits);
-        if ((bits & 0x7FFFFFFFFFFFFFFFu) > 0x7FF0000000000000u)
+        if (!missing_.empty() && missing_.matches(value))
             return std::nullopt;
-        return Extended::fromDoubleBits(bits);
+        return value;
     }
 
 private:
     const pet_column* columns_;
     std::size_t row_;
+    const MissingCodes& missing_;
 };
 
 pet_outcome outcomeOf(const DayOutcome& day) {
@@ -101,12 +158,12 @@ pet_outcome outcomeOf(const DayOutcome& day) {
     return outcomeOf(PET_OK);
 }
 
-void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end,
-                 const pet_column* observations, const pet_result_column* results, pet_outcome* outcomes) noexcept {
+void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end, const pet_column* observations,
+                 const pet_result_column* results, pet_outcome* outcomes, const MissingCodes& missing) noexcept {
     const ArithmeticScope arithmetic;
     const std::size_t resultCount = program.resultLines.size();
     for (std::size_t row = first; row < end; ++row) {
-        const RowOfColumns source(observations, row);
+        const RowOfColumns source(observations, row, missing);
         const DayOutcome day = runDay(program, source);
         const pet_outcome outcome = outcomeOf(day);
         if (results != nullptr) {
@@ -114,7 +171,8 @@ void computeRows(const ProgramDescription& program, std::size_t first, std::size
                 if (results[i].data == nullptr)
                     continue;
                 const float value = outcome.kind == PET_OK ? day.results[i].toFloat() : NOT_A_NUMBER;
-                char* at = reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
+                char* at =
+                    reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
                 std::memcpy(at, &value, sizeof value);
             }
         }
@@ -126,15 +184,51 @@ void computeRows(const ProgramDescription& program, std::size_t first, std::size
 // Fewer rows than this for a thread are not worth its start.
 constexpr std::size_t LEAST_ROWS_A_THREAD = 16384;
 
+// The processors the process may run on: its CPU affinity where the system keeps one
+// (taskset, a container's cpuset), else every processor.
+std::size_t processorCount() {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&allowed));
+#elif defined(_WIN32)
+    DWORD_PTR allowed = 0, present = 0; // the processors of the process's group
+    if (GetProcessAffinityMask(GetCurrentProcess(), &allowed, &present) != 0 && allowed != 0)
+        return static_cast<std::size_t>(std::popcount(static_cast<std::uint64_t>(allowed)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // The processor count is asked only when it can matter: it is a system call of several
 // microseconds, more than the arithmetic of a small call.
 std::size_t threadCount(int asked, std::size_t rows) {
     const std::size_t most = std::max<std::size_t>(1, rows / LEAST_ROWS_A_THREAD);
     if (most == 1)
         return 1;
-    const std::size_t count =
-        asked > 0 ? static_cast<std::size_t>(asked) : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t count = asked > 0 ? static_cast<std::size_t>(asked) : processorCount();
     return std::min(count, most);
+}
+
+// Runs work(share, first, end) over `count` shares of the rows: shares 0 ... count - 2 on
+// threads of their own, the last share on the calling thread, which also takes the rows of
+// any worker that cannot be started (as part of its own share): a call never fails for want
+// of threads, and every started worker is joined before the call returns.
+template <class Work> void onThreads(std::size_t count, std::size_t rows, const Work& work) noexcept {
+    const std::size_t share = rows / count;
+    std::vector<std::thread> workers;
+    std::size_t first = 0;
+    try {
+        workers.reserve(count - 1);
+        for (; workers.size() + 1 < count; first += share)
+            // A lambda, whose type has no linkage: no instance of std::thread's templates leaves
+            // the shared library as a symbol.
+            workers.emplace_back([&work, part = workers.size(), first, share] { work(part, first, first + share); });
+    } catch (...) {
+        // No more threads: the rest on this one.
+    }
+    work(count - 1, first, rows);
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 int copyText(std::string_view text, char* out, std::size_t size) {
@@ -148,16 +242,11 @@ int copyText(std::string_view text, char* out, std::size_t size) {
 
 const char* staticText(std::string_view text) { return text.data(); }
 
-} // namespace
-
-extern "C" {
-
-int pet_compute(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
-                const pet_result_column* results, pet_outcome* outcomes, int threads) {
-    const ProgramDescription* described = description(program);
-    if (described == nullptr)
-        return PET_ERROR_PROGRAM;
+// The columns and options of a call: PET_SUCCESS, or the error of the first that is wrong.
+int checkedColumns(std::size_t rows, const pet_column* observations, const pet_options* options) {
     if (observations == nullptr)
+        return PET_ERROR_ARGUMENT;
+    if (options != nullptr && options->threads < 0)
         return PET_ERROR_ARGUMENT;
     for (int k = 0; k < PET_OBSERVATIONS; ++k) {
         if (observations[k].data == nullptr && rows > 0)
@@ -165,27 +254,119 @@ int pet_compute(pet_program program, size_t rows, const pet_column observations[
         if (observations[k].type != PET_FLOAT32 && observations[k].type != PET_FLOAT64)
             return PET_ERROR_TYPE;
     }
-    // The calling thread takes the last share itself, and the share of any worker that
-    // cannot be started: a call never fails for want of threads, and every started worker
-    // is joined before the call returns.
-    const std::size_t count = threadCount(threads, rows);
-    const std::size_t share = rows / count;
-    std::vector<std::thread> workers;
-    std::size_t first = 0;
-    try {
-        workers.reserve(count - 1);
-        for (; workers.size() + 1 < count; first += share)
-            // A lambda, whose type has no linkage: no instance of std::thread's templates leaves
-            // the shared library as a symbol.
-            workers.emplace_back([described, first, share, observations, results, outcomes] {
-                computeRows(*described, first, first + share, observations, results, outcomes);
-            });
-    } catch (...) {
-        // No more threads: the rest on this one.
+    if (options != nullptr && options->missing_count > 0 && options->missing_values == nullptr)
+        return PET_ERROR_ARGUMENT;
+    return PET_SUCCESS;
+}
+
+// The smallest magnitude of a double that the store rounds beyond the Single range.
+constexpr double BEYOND_SINGLES = 0x1.ffffffp+127;
+
+// The value element `row` of a column is stored as, or nothing for a NaN, a value the store
+// would fault on, and a missing-value code. A double is rounded by the processor's float
+// conversion, in the arithmetic scope's default mode: to the nearest Single, ties to even,
+// which is what the store of the exact path gives (the hints count values; no result is
+// made from these).
+std::optional<float> storedValueAt(const pet_column& column, std::size_t row, const MissingCodes& missing) {
+    const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row) * column.stride;
+    float value;
+    if (column.type == PET_FLOAT32) {
+        std::memcpy(&value, at, sizeof value);
+        if (!std::isfinite(value))
+            return std::nullopt;
+    } else {
+        double wide;
+        std::memcpy(&wide, at, sizeof wide);
+        if (!(std::fabs(wide) < BEYOND_SINGLES))
+            return std::nullopt;
+        value = static_cast<float>(wide);
     }
-    computeRows(*described, first, rows, observations, results, outcomes);
-    for (std::thread& worker : workers)
-        worker.join();
+    if (!missing.empty() && missing.matchesStored(value))
+        return std::nullopt;
+    return value;
+}
+
+// The suspect values of rows `first` to `end` into `suspects`: each value stored (not
+// missing) for the usual codes, the five of each row with results for the slips of unit. A
+// column of stride 0 is read once.
+void countSuspects(SuspectValues& suspects, std::size_t first, std::size_t end, const pet_column* observations,
+                   const pet_outcome* outcomes, const MissingCodes& missing) noexcept {
+    const ArithmeticScope arithmetic;
+    std::array<std::optional<float>, PET_OBSERVATIONS> constant{};
+    for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
+        if (observations[k].stride == 0 && first < end)
+            constant[k] = storedValueAt(observations[k], 0, missing);
+    for (std::size_t row = first; row < end; ++row) {
+        std::array<float, PET_OBSERVATIONS> stored{};
+        for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k) {
+            const std::optional<float> value =
+                observations[k].stride == 0 ? constant[k] : storedValueAt(observations[k], row, missing);
+            if (value) {
+                suspects.storedValue(static_cast<int>(k), Single::fromFloat(*value));
+                stored[k] = *value;
+            }
+        }
+        if (outcomes[row].kind == PET_OK)
+            suspects.resultRow({Single::fromFloat(stored[0]), Single::fromFloat(stored[1]),
+                                Single::fromFloat(stored[2]), Single::fromFloat(stored[3]),
+                                Single::fromFloat(stored[4])});
+    }
+}
+
+// The hint lines of the rows, counted on as many threads as pet_compute would take.
+std::string hintLines(const ProgramDescription& program, std::size_t rows, const pet_column* observations,
+                      const pet_outcome* outcomes, const pet_options* options, std::string_view naAdvice) {
+    std::optional<MissingCodes> missingCodes;
+    {
+        const ArithmeticScope arithmetic; // the codes are stored as typed values are
+        missingCodes.emplace(options);
+    }
+    const MissingCodes& missing = *missingCodes;
+    const std::size_t count = threadCount(options != nullptr ? options->threads : 0, rows);
+    std::vector<SuspectValues> parts(count, SuspectValues(program, false, naAdvice));
+    onThreads(count, rows, [&](std::size_t part, std::size_t first, std::size_t end) {
+        countSuspects(parts[part], first, end, observations, outcomes, missing);
+    });
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        parts[0].add(parts[i]);
+    return parts[0].hints();
+}
+
+} // namespace
+
+extern "C" {
+
+int pet_compute(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
+                const pet_result_column* results, pet_outcome* outcomes, int threads) {
+    const pet_options options = {threads, nullptr, 0};
+    return pet_compute_with(program, rows, observations, results, outcomes, &options);
+}
+
+int pet_compute_with(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
+                     const pet_result_column* results, pet_outcome* outcomes, const pet_options* options) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr)
+        return PET_ERROR_PROGRAM;
+    if (const int error = checkedColumns(rows, observations, options); error != PET_SUCCESS)
+        return error;
+    int threads = options != nullptr ? options->threads : 0;
+    std::optional<MissingCodes> missingCodes;
+    try {
+        const ArithmeticScope arithmetic; // the codes are stored as typed values are
+        missingCodes.emplace(options);
+    } catch (...) {
+        return PET_ERROR_RESOURCES;
+    }
+    const MissingCodes& missing = *missingCodes;
+    // A result column of stride 0 holds the last row's values: its rows are written in
+    // order, on the calling thread alone.
+    if (results != nullptr)
+        for (std::size_t i = 0; i < described->resultLines.size(); ++i)
+            if (results[i].data != nullptr && results[i].stride == 0)
+                threads = 1;
+    onThreads(threadCount(threads, rows), rows, [&](std::size_t, std::size_t first, std::size_t end) {
+        computeRows(*described, first, end, observations, results, outcomes, missing);
+    });
     return PET_SUCCESS;
 }
 
@@ -221,8 +402,12 @@ const char* observationWord(pet_program program, int observation, std::string_vi
 }
 } // namespace
 
-const char* pet_result_name(pet_program program, int result) { return resultWord(program, result, &ResultLine::column); }
-const char* pet_result_label(pet_program program, int result) { return resultWord(program, result, &ResultLine::label); }
+const char* pet_result_name(pet_program program, int result) {
+    return resultWord(program, result, &ResultLine::column);
+}
+const char* pet_result_label(pet_program program, int result) {
+    return resultWord(program, result, &ResultLine::label);
+}
 const char* pet_result_unit(pet_program program, int result) { return resultWord(program, result, &ResultLine::unit); }
 const char* pet_result_long_name(pet_program program, int result) {
     return resultWord(program, result, &ResultLine::longName);
@@ -248,10 +433,19 @@ int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text
         switch (outcome->kind) {
         case PET_OK:
             return copyText({}, text, size);
-        case PET_FAULT:
-            return copyText(faultLineText(RuntimeFault{static_cast<FaultCode>(outcome->code), outcome->location}), text,
-                            size);
+        case PET_FAULT: {
+            // Only a fault the program can meet: the code is checked as an int before it
+            // is taken as a FaultCode.
+            const bool knownCode = outcome->code == FAULT_ILLEGAL_FUNCTION_CALL || outcome->code == FAULT_OVERFLOW ||
+                                   outcome->code == FAULT_DIVISION_BY_ZERO;
+            const RuntimeFault fault{static_cast<FaultCode>(knownCode ? outcome->code : 0), outcome->location};
+            if (!knownCode || !canFault(*described, fault))
+                return PET_ERROR_ARGUMENT;
+            return copyText(faultLineText(fault), text, size);
+        }
         case PET_OUT_OF_RANGE:
+            if (described->rangeMessage.empty()) // a program without a range check
+                return PET_ERROR_ARGUMENT;
             return copyText(described->rangeMessage, text, size);
         case PET_MISSING: {
             const char* name = pet_observation_name(program, outcome->observation);
@@ -265,6 +459,60 @@ int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text
     } catch (...) {
         return PET_ERROR_RESOURCES;
     }
+}
+
+int pet_outcome_reason(pet_program program, const pet_outcome* outcome, char* text, size_t size) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr)
+        return PET_ERROR_PROGRAM;
+    if (outcome == nullptr)
+        return PET_ERROR_ARGUMENT;
+    try {
+        switch (outcome->kind) {
+        case PET_FAULT:
+            return copyText(
+                faultReasonText(*described, RuntimeFault{static_cast<FaultCode>(outcome->code), outcome->location}),
+                text, size);
+        case PET_OK:
+        case PET_OUT_OF_RANGE:
+        case PET_MISSING:
+            return copyText({}, text, size);
+        default:
+            return PET_ERROR_ARGUMENT;
+        }
+    } catch (...) {
+        return PET_ERROR_RESOURCES;
+    }
+}
+
+int pet_hints(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
+              const pet_outcome* outcomes, const pet_options* options, const char* na_advice, char* text, size_t size) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr)
+        return PET_ERROR_PROGRAM;
+    if (const int error = checkedColumns(rows, observations, options); error != PET_SUCCESS)
+        return error;
+    if ((outcomes == nullptr && rows > 0) || (text == nullptr && size > 0))
+        return PET_ERROR_ARGUMENT;
+    try {
+        const std::string lines =
+            hintLines(*described, rows, observations, outcomes, options, na_advice != nullptr ? na_advice : "--na ");
+        if (text == nullptr)
+            return static_cast<int>(lines.size());
+        return copyText(lines, text, size);
+    } catch (...) {
+        return PET_ERROR_RESOURCES;
+    }
+}
+
+int pet_observation_index(pet_program program, const char* name) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr)
+        return PET_ERROR_PROGRAM;
+    if (name == nullptr)
+        return PET_ERROR_ARGUMENT;
+    const int index = observationIndex(*described, name);
+    return index >= 0 ? index : PET_ERROR_NOT_FOUND;
 }
 
 int pet_number_text(float value, pet_text_form form, char* text, size_t size) {
@@ -311,6 +559,8 @@ const char* pet_error_text(int error) {
         return "memory was short";
     case PET_ERROR_BUFFER:
         return "the text buffer is too small";
+    case PET_ERROR_NOT_FOUND:
+        return "the name names no observation of the program";
     default:
         return "unknown error";
     }

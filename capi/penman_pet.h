@@ -37,7 +37,7 @@ extern "C" {
 #endif
 
 /* The version of this interface; grows by one with every addition. */
-#define PET_INTERFACE_VERSION 1
+#define PET_INTERFACE_VERSION 2
 
 /* The two programs. PET_PROGRAM_MIN_ENUM and PET_PROGRAM_MAX_ENUM are none: they give the
  * type the range of an int, so that any value a caller passes is one the library may check
@@ -69,7 +69,8 @@ typedef enum pet_type {
 } pet_type;
 
 /* One observation column: element i stands at (const char*)data + i * stride. A stride of 0
- * gives every row the same value. */
+ * gives every row the same value. Elements are read byte for byte: they need no alignment,
+ * and observation columns may overlap one another. */
 typedef struct pet_column {
     const void* data;
     ptrdiff_t stride; /* in bytes */
@@ -77,7 +78,10 @@ typedef struct pet_column {
 } pet_column;
 
 /* One result column: element i is written at (char*)data + i * stride (a float). data NULL:
- * the column is not wanted. */
+ * the column is not wanted. Elements are written byte for byte and need no alignment. A
+ * stride of 0 leaves the last row's value (the rows are then computed on the calling
+ * thread alone). The elements written must not overlap one another (stride 0 aside), the
+ * other result columns, the outcomes or the observation columns. */
 typedef struct pet_result_column {
     float* data;
     ptrdiff_t stride; /* in bytes */
@@ -88,7 +92,7 @@ typedef enum pet_outcome_kind {
     PET_OK = 0,           /* the results are set */
     PET_FAULT = 1,        /* the dialogue's error line "Error <code> at pgm-ctr: <location>" */
     PET_OUT_OF_RANGE = 2, /* pet_wetbulb's "wet bulb temp. out of range" */
-    PET_MISSING = 3       /* an observation is NaN; `observation` says which (the first) */
+    PET_MISSING = 3       /* an observation is NaN or a missing-value code; `observation` says which (the first) */
 } pet_outcome_kind;
 
 /* The outcome of one row. Every result of a row that is not PET_OK is NaN. */
@@ -102,11 +106,12 @@ typedef struct pet_outcome {
 /* Errors of a call (the rows themselves never fail: each has its outcome). */
 enum {
     PET_SUCCESS = 0,
-    PET_ERROR_PROGRAM = -1,     /* not a pet_program */
-    PET_ERROR_ARGUMENT = -2,    /* a NULL pointer where data is needed, or a bad index */
-    PET_ERROR_TYPE = -3,        /* an observation column's type is not a pet_type */
-    PET_ERROR_RESOURCES = -4,   /* memory was short (a call never fails for want of threads) */
-    PET_ERROR_BUFFER = -5       /* a text buffer too small for the text (it holds a prefix) */
+    PET_ERROR_PROGRAM = -1,   /* not a pet_program */
+    PET_ERROR_ARGUMENT = -2,  /* a NULL pointer where data is needed, or a bad index */
+    PET_ERROR_TYPE = -3,      /* an observation column's type is not a pet_type */
+    PET_ERROR_RESOURCES = -4, /* memory was short (a call never fails for want of threads) */
+    PET_ERROR_BUFFER = -5,    /* a text buffer too small for the text (it holds a prefix) */
+    PET_ERROR_NOT_FOUND = -6  /* a name that names no observation of the program */
 };
 
 /* Computes `rows` days of `program`.
@@ -114,8 +119,9 @@ enum {
  *   results: pet_result_count(program) columns in the order of pet_result_name; may be NULL
  *            (only the outcomes are wanted).
  *   outcomes: `rows` outcomes, or NULL.
- *   threads: how many threads share the rows (0: one per processor; 1: only the calling
- *            thread). Small tables use fewer.
+ *   threads: how many threads share the rows (0: one per processor the process may run on,
+ *            its CPU affinity where the system has one; 1: only the calling thread;
+ *            negative: PET_ERROR_ARGUMENT). Small tables use fewer.
  * A value beyond the Single range, infinite ones included, is fault 6 at the store of its
  * column, as typing it is. Returns PET_SUCCESS or a PET_ERROR_ code (then nothing is
  * written).
@@ -141,6 +147,44 @@ enum {
 PET_API int pet_compute(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
                         const pet_result_column* results, pet_outcome* outcomes, int threads);
 
+/* What pet_compute_with is asked besides the columns. */
+typedef struct pet_options {
+    int threads; /* as pet_compute's `threads` */
+    /* Missing-value codes (-9999, ...): an observation whose stored Single is the Single
+     * nearest to one of them is missing, as a NaN is (PET_MISSING, the column named). The
+     * comparison is by value after the store, so a float32 -999.9 and a float64 -999.9 are
+     * both the code -999.9, and -9999.0 is -9999; a code beyond the Single range or NaN
+     * matches nothing. NULL when `missing_count` is 0. */
+    const double* missing_values;
+    size_t missing_count;
+} pet_options;
+
+/* pet_compute with options; options NULL is pet_compute with `threads` 0. */
+PET_API int pet_compute_with(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
+                             const pet_result_column* results, pet_outcome* outcomes, const pet_options* options);
+
+/* The hints that the table mode's summary gives for the values of a table, over columns: a
+ * usual missing-value code (-9999, -999.9, -99.9, -999, -8888, -7999, -6999) computed as a
+ * value, and on the rows with results observations that look like a slip of unit (p below
+ * 300 mb: kPa?; vp below 10 km/d on most rows: m/s?; Qs above 45: W/m2?; Ta or the
+ * humidity 150 C or more: K?; a negative Qs, vp or p). One line each, ending with LF,
+ * "pet_dewpoint: p below 300 mb on 3 rows with results: kPa? ...".
+ *   observations, rows, options: as given to pet_compute_with (the options' missing-value
+ *            codes are not hinted); outcomes: the outcomes it gave.
+ *   na_advice: how the caller names its missing-value codes, written before a code in
+ *            "try --na -9999" ("na=" gives "try na=-9999"); NULL for "--na ".
+ * Writes the lines (possibly none: "") into `text` as pet_outcome_text does; text NULL with
+ * size 0 only measures. Returns the text's length, or a PET_ERROR_. */
+PET_API int pet_hints(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],
+                      const pet_outcome* outcomes, const pet_options* options, const char* na_advice, char* text,
+                      size_t size);
+
+/* The observation that a column's name stands for, by the table mode's rule for its header:
+ * the name without the blanks and tabs around it, without regard to case (" qs " is PET_QS;
+ * "Td" is PET_HUMIDITY of pet_dewpoint and names nothing of pet_wetbulb). Returns PET_QS ...
+ * PET_P, PET_ERROR_NOT_FOUND, or PET_ERROR_PROGRAM or PET_ERROR_ARGUMENT (name NULL). */
+PET_API int pet_observation_index(pet_program program, const char* name);
+
 /* The program's facts: its name ("pet_dewpoint"), its number of results (8 or 9), each
  * result's column name as the table mode writes it ("Qn", "delta_ratio", ...), the label of
  * its dialogue line (" Qn (mm/d) ="), its unit ("mm/d", "mb", "1") and a long name; each
@@ -158,8 +202,16 @@ PET_API const char* pet_observation_long_name(pet_program program, int observati
 
 /* The text of an outcome as the table mode writes it in its error column: "" for PET_OK,
  * "Error 5 at pgm-ctr: 11", "wet bulb temp. out of range", "Ta: missing". Writes at most
- * `size` bytes including the terminating NUL; returns the text's length, or a PET_ERROR_. */
+ * `size` bytes including the terminating NUL; returns the text's length, or a PET_ERROR_:
+ * PET_ERROR_ARGUMENT for an outcome that `program` never gives (a fault not in its location
+ * table, PET_OUT_OF_RANGE of pet_dewpoint, no such observation). */
 PET_API int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text, size_t size);
+
+/* The reason of an outcome as the table mode writes it in its reason column: for a fault,
+ * what in the observations caused it ("Ta below -17.8 C", "p beyond the single range (3.4E+38
+ * in size)"); "" for every other outcome. As pet_outcome_text otherwise (the same outcomes
+ * are errors). */
+PET_API int pet_outcome_reason(pet_program program, const pet_outcome* outcome, char* text, size_t size);
 
 /* Number texts of a Single. PET_TEXT_DIALOGUE: the dialogue's seven-digit text with its
  * blanks (" 5.942238 ", "-1.02 "); PET_TEXT_TABLE: the same without the blanks, as the table

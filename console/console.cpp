@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace penman {
 
@@ -55,11 +56,34 @@ void writeCharacter(unsigned char code) {
     state.writer.character(code, state.layout.advance());
 }
 
-// Feeds what one read brought to the decoder; returns false at the end of input.
+// The encoding that a byte-order mark at the start of `bytes` names, when it is UTF-16 or
+// UTF-32 (of either byte order); nullptr for any other start.
+const char* wideEncodingOf(const unsigned char* bytes, std::size_t count) {
+    const auto startsWith = [&](std::initializer_list<unsigned char> mark) {
+        return count >= mark.size() && std::equal(mark.begin(), mark.end(), bytes);
+    };
+    if (startsWith({0xFF, 0xFE, 0x00, 0x00}) || startsWith({0x00, 0x00, 0xFE, 0xFF}))
+        return "UTF-32";
+    if (startsWith({0xFF, 0xFE}) || startsWith({0xFE, 0xFF}))
+        return "UTF-16";
+    return nullptr;
+}
+
+void giveBackTheScreen();
+
+// Feeds what one read brought to the decoder; returns false at the end of input. The first
+// bytes of a piped input that are wide text end the dialogue (WideTextInput).
 bool takeInput(const terminal::ReadResult& result, const unsigned char* bytes, bool decoderTimedOut) {
     ConsoleState& state = consoleState();
     switch (result.status) {
     case terminal::ReadStatus::Bytes:
+        if (!state.inputBegun && !state.streams.inputIsTerminal) {
+            if (const char* encoding = wideEncodingOf(bytes, result.count)) {
+                giveBackTheScreen();
+                throw WideTextInput{encoding};
+            }
+        }
+        state.inputBegun = true;
         for (std::size_t i = 0; i < result.count; ++i)
             state.decoder.feed(bytes[i]);
         return true;
@@ -233,7 +257,11 @@ void startProgram() {
     checkBreak();
 }
 
-void endProgram() {
+namespace {
+
+// What every end of the dialogue does first: the output written, the terminal and the
+// arithmetic mode given back.
+void giveBackTheScreen() {
     ConsoleState& state = consoleState();
     state.ending = true;
     state.output.release();
@@ -243,6 +271,12 @@ void endProgram() {
     if (state.started)
         restoreArithmeticMode();
     state.started = false;
+}
+
+} // namespace
+
+void endProgram() {
+    giveBackTheScreen();
     throw ProgramEnd{0};
 }
 

@@ -51,6 +51,14 @@ struct ProgramEnd {
     int status;
 };
 
+// The answers on standard input (a pipe or a file, not a terminal) begin with the byte-order
+// mark of UTF-16 or UTF-32: wide text, which read byte by byte would be zeros. Thrown once
+// the terminal is given back, before any answer is taken; runProgram says so on standard
+// error and ends with status 1.
+struct WideTextInput {
+    const char* encoding; // "UTF-16" or "UTF-32"
+};
+
 // Prepares the run: adopts the screen, hides the cursor, watches the break key, sets
 // the arithmetic mode, checks the break request once.
 void startProgram();

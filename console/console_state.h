@@ -22,6 +22,7 @@ struct ConsoleState {
     std::string line;
     std::size_t readPosition = 0;
     bool inputEnded = false;
+    bool inputBegun = false; // bytes have come from the input
     bool cursorHidden = false;
     bool started = false;
     bool ending = false;

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "penman_core.h"
 
+#include <cstdio>
 #include <string_view>
 
 namespace penman {
@@ -42,6 +43,16 @@ int runDialogue(const ProgramDescription& program) {
         }
     } catch (const ProgramEnd& end) {
         return end.status;
+    } catch (const WideTextInput& input) {
+        std::fflush(stdout);
+        // Within 80 columns, as every line the programs write.
+        std::fprintf(stderr,
+                     "\n%s: the answers on standard input are %s text (as Windows\n"
+                     "PowerShell 5.1's > and Notepad's \"Unicode\" write them), not ASCII or UTF-8;\n"
+                     "nothing was computed. Write them as UTF-8 or ASCII (PowerShell: Out-File\n"
+                     "-Encoding ascii), or convert them with iconv -f %s -t UTF-8\n",
+                     program.name, input.encoding, input.encoding);
+        return 1;
     }
     return 0; // showDay always ends through endProgram
 }

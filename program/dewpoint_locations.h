@@ -46,24 +46,26 @@ enum Site : Location {
 };
 
 // The reasons of the faults that the observations can cause at the statements; the
-// stores and prints have theirs from the site's column (batch/fault_reason_text.cpp).
-inline constexpr auto FAULT_REASONS =
-    joinedReasons(sharedStatementReasons({.qnPower = AT_QN_POWER,
-                                          .qn = AT_QN,
-                                          .deltaRatioPower = AT_DELTA_RATIO_POWER,
-                                          .deltaRatio = AT_DELTA_RATIO,
-                                          .esTaPower = AT_ES_TA_POWER,
-                                          .esTa = AT_ES_TA,
-                                          .eaPower = AT_EA_POWER,
-                                          .ea = AT_EA,
-                                          .eCombined = AT_E_COMBINED,
-                                          .pet = AT_PET}),
-                  std::to_array<FaultReason>({
-                      // e is es_Ta times ((112 - 0.1 Ta + Td) / (112 + 0.9 Ta))^8: above es_Ta exactly
-                      // when Td is above Ta or below -224 - 0.8 Ta.
-                      {AT_E_POWER, FAULT_OVERFLOW, "Td far too large: e beyond the single range"},
-                      {AT_E, FAULT_OVERFLOW, "Td far too large: e beyond the single range"},
-                      {AT_EA_POWER, FAULT_ILLEGAL_FUNCTION_CALL, "Td above Ta (or far below it): e above es_Ta"},
-                  }));
+// stores and prints have theirs from the site's column (fault_reason_text.cpp).
+inline constexpr auto FAULT_REASONS = joinedReasons(
+    sharedStatementReasons({.qnPower = AT_QN_POWER,
+                            .qn = AT_QN,
+                            .deltaRatioPower = AT_DELTA_RATIO_POWER,
+                            .deltaRatio = AT_DELTA_RATIO,
+                            .esTaPower = AT_ES_TA_POWER,
+                            .esTa = AT_ES_TA,
+                            .eaPower = AT_EA_POWER,
+                            .ea = AT_EA,
+                            .eCombined = AT_E_COMBINED,
+                            .pet = AT_PET}),
+    std::to_array<FaultReason>({
+        // e is es_Ta times ((112 - 0.1 Ta + Td) / (112 + 0.9 Ta))^8: above es_Ta
+        // when Td is above Ta or below -224 - 0.8 Ta, and for Td equal to Ta
+        // whenever the rounded ratio comes out above 1 (saturated air: Ta = Td =
+        // 24.0 ... 45.0 by 0.1 does, at 1000 mb and at 800).
+        {AT_E_POWER, FAULT_OVERFLOW, "Td far too large: e beyond the single range"},
+        {AT_E, FAULT_OVERFLOW, "Td far too large: e beyond the single range"},
+        {AT_EA_POWER, FAULT_ILLEGAL_FUNCTION_CALL, "Td equal to Ta or above it (or far below it): e above es_Ta"},
+    }));
 
 } // namespace penman::dewpoint

@@ -53,17 +53,23 @@ struct DayOutcome {
 // has no such result line.
 std::optional<Single> resultNamed(const ProgramDescription& program, const DayOutcome& day, std::string_view column);
 
+// The sites of the stores and of the echo's prints of the observations, in the order asked.
+inline std::array<Location, DAY_OBSERVATIONS> storeSites(const ProgramDescription& program) {
+    const ObservationSites& at = program.storeAt;
+    return {at.storeQs, at.storeTa, at.storeHumidity, at.storeVp, at.storeP};
+}
+inline std::array<Location, DAY_OBSERVATIONS> echoSites(const ProgramDescription& program) {
+    const EchoSites& at = program.echoAt;
+    return {at.printQs, at.printTa, at.printHumidity, at.printVp, at.printP};
+}
+
 // Runs one day of `program`. `source.read(k)` gives observation k (0 Qs, 1 Ta, 2 the
 // humidity, 3 vp, 4 p) as the Extended to store, or nothing to stop the day there; it is
 // asked in that order, and not again after a store's fault. No exception leaves for a
 // fault of the day; what the source itself throws passes through.
 template <class Source> DayOutcome runDay(const ProgramDescription& program, Source& source) {
-    const std::array<Location, DAY_OBSERVATIONS> storeAt = {program.storeAt.storeQs, program.storeAt.storeTa,
-                                                             program.storeAt.storeHumidity, program.storeAt.storeVp,
-                                                             program.storeAt.storeP};
-    const std::array<Location, DAY_OBSERVATIONS> echoAt = {program.echoAt.printQs, program.echoAt.printTa,
-                                                            program.echoAt.printHumidity, program.echoAt.printVp,
-                                                            program.echoAt.printP};
+    const std::array<Location, DAY_OBSERVATIONS> storeAt = storeSites(program);
+    const std::array<Location, DAY_OBSERVATIONS> echoAt = echoSites(program);
     DayOutcome day;
     Observations& in = day.observations;
     const std::array<Single*, DAY_OBSERVATIONS> slots = {&in.Qs, &in.Ta, &in.humidity, &in.vp, &in.p};

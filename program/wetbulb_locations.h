@@ -58,7 +58,7 @@ enum Site : Location {
 };
 
 // The reasons of the faults that the observations can cause at the statements; the
-// stores and prints have theirs from the site's column (batch/fault_reason_text.cpp).
+// stores and prints have theirs from the site's column (fault_reason_text.cpp).
 inline constexpr auto FAULT_REASONS = joinedReasons(
     sharedStatementReasons({.qnPower = AT_QN_POWER,
                             .qn = AT_QN,

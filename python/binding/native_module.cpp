@@ -8,6 +8,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -33,51 +34,116 @@ pet_column columnOf(const py::array& array, pet_program program, int observation
                               std::to_string(rows));
     const py::dtype type = array.dtype();
     if (type.kind() != 'f' || (type.itemsize() != 4 && type.itemsize() != 8) || type.byteorder() != '=')
-        throw py::type_error(std::string(name) + ": the array must hold float32 or float64 in the byte order of this machine");
+        throw py::type_error(std::string(name) +
+                             ": the array must hold float32 or float64 in the byte order of this machine");
     return {array.data(), array.strides(0), type.itemsize() == 4 ? PET_FLOAT32 : PET_FLOAT64};
 }
 
-// compute(program, Qs, Ta, humidity, vp, p, threads) -> (results, outcomes): results a
-// float32 array of (result count, rows), outcomes an int32 array of (rows, 4) holding each
-// row's pet_outcome {kind, code, location, observation}.
-py::tuple compute(int program, const py::array& qs, const py::array& ta, const py::array& humidity,
-                  const py::array& vp, const py::array& p, int threads) {
+// The rows of a call are computed in blocks of this many, with a look for a pending signal
+// (Ctrl+C) between them: a long call can be interrupted, and the blocks are long enough
+// that the threads of each are worth their start.
+constexpr py::ssize_t BLOCK_ROWS = py::ssize_t{1} << 20;
+
+// The five observation arrays of a call as pet_columns, all of `rows` rows.
+std::array<pet_column, PET_OBSERVATIONS> columnsOf(pet_program program, const py::array& qs, const py::array& ta,
+                                                   const py::array& humidity, const py::array& vp, const py::array& p,
+                                                   py::ssize_t rows) {
+    return {columnOf(qs, program, PET_QS, rows), columnOf(ta, program, PET_TA, rows),
+            columnOf(humidity, program, PET_HUMIDITY, rows), columnOf(vp, program, PET_VP, rows),
+            columnOf(p, program, PET_P, rows)};
+}
+
+// The columns from row `first` on.
+std::array<pet_column, PET_OBSERVATIONS> fromRow(std::array<pet_column, PET_OBSERVATIONS> columns, py::ssize_t first) {
+    for (pet_column& column : columns)
+        column.data = static_cast<const char*>(column.data) + first * column.stride;
+    return columns;
+}
+
+void check(int status) {
+    if (status == PET_ERROR_RESOURCES)
+        throw std::runtime_error(pet_error_text(status));
+    if (status < 0)
+        throw py::value_error(pet_error_text(status));
+}
+
+// compute(program, Qs, Ta, humidity, vp, p, threads, missing) -> (results, outcomes):
+// results a float32 array of (result count, rows), outcomes an int32 array of (rows, 4)
+// holding each row's pet_outcome {kind, code, location, observation}; `missing` the
+// missing-value codes.
+py::tuple compute(int program, const py::array& qs, const py::array& ta, const py::array& humidity, const py::array& vp,
+                  const py::array& p, int threads, const std::vector<double>& missing) {
     const pet_program chosen = programOf(program);
     if (threads < 0)
         throw py::value_error("threads must be 0 (one per processor) or more, not " + std::to_string(threads));
     const py::ssize_t rows = qs.ndim() == 1 ? qs.shape(0) : 0;
-    const std::array<pet_column, PET_OBSERVATIONS> columns = {
-        columnOf(qs, chosen, PET_QS, rows), columnOf(ta, chosen, PET_TA, rows),
-        columnOf(humidity, chosen, PET_HUMIDITY, rows), columnOf(vp, chosen, PET_VP, rows),
-        columnOf(p, chosen, PET_P, rows)};
+    const std::array<pet_column, PET_OBSERVATIONS> columns = columnsOf(chosen, qs, ta, humidity, vp, p, rows);
 
     const int count = pet_result_count(chosen);
     py::array_t<float> results({static_cast<py::ssize_t>(count), rows});
     py::array_t<std::int32_t> outcomes({rows, static_cast<py::ssize_t>(4)});
     static_assert(sizeof(pet_outcome) == 4 * sizeof(std::int32_t), "pet_outcome is four int32");
+    float* firstResult = results.mutable_data();
+    auto* outcomeRows = reinterpret_cast<pet_outcome*>(outcomes.mutable_data());
+    const pet_options options = {threads, missing.data(), missing.size()};
 
     std::vector<pet_result_column> resultColumns(static_cast<std::size_t>(count));
-    float* first = results.mutable_data();
-    for (int i = 0; i < count; ++i)
-        resultColumns[static_cast<std::size_t>(i)] = {first + static_cast<std::ptrdiff_t>(i) * rows,
-                                                      static_cast<std::ptrdiff_t>(sizeof(float))};
-    auto* outcomeRows = reinterpret_cast<pet_outcome*>(outcomes.mutable_data());
-
-    int status;
-    {
-        const py::gil_scoped_release released;
-        status = pet_compute(chosen, static_cast<std::size_t>(rows), columns.data(), resultColumns.data(), outcomeRows,
-                             threads);
+    for (py::ssize_t first = 0; first < rows || first == 0; first += BLOCK_ROWS) {
+        const py::ssize_t blockRows = std::min(BLOCK_ROWS, rows - first);
+        for (int i = 0; i < count; ++i)
+            resultColumns[static_cast<std::size_t>(i)] = {firstResult + static_cast<std::ptrdiff_t>(i) * rows + first,
+                                                          static_cast<std::ptrdiff_t>(sizeof(float))};
+        const std::array<pet_column, PET_OBSERVATIONS> block = fromRow(columns, first);
+        int status;
+        {
+            const py::gil_scoped_release released;
+            status = pet_compute_with(chosen, static_cast<std::size_t>(blockRows), block.data(), resultColumns.data(),
+                                      outcomeRows + first, &options);
+        }
+        check(status);
+        if (PyErr_CheckSignals() != 0)
+            throw py::error_already_set();
+        if (rows == 0)
+            break;
     }
-    if (status == PET_ERROR_RESOURCES)
-        throw std::runtime_error(pet_error_text(status));
-    if (status != PET_SUCCESS)
-        throw py::value_error(pet_error_text(status));
     return py::make_tuple(results, outcomes);
 }
 
-// The texts of outcomes given as an int32 array of (n, 4), as the table mode's error column.
-std::vector<std::string> outcomeTexts(int program, const py::array_t<std::int32_t, py::array::c_style>& outcomes) {
+// hints(program, Qs, Ta, humidity, vp, p, outcomes, missing, advice, threads) -> str: the
+// hints of the table mode's summary for these columns and the outcomes compute gave them.
+std::string hints(int program, const py::array& qs, const py::array& ta, const py::array& humidity, const py::array& vp,
+                  const py::array& p, const py::array_t<std::int32_t, py::array::c_style>& outcomes,
+                  const std::vector<double>& missing, const std::string& advice, int threads) {
+    const pet_program chosen = programOf(program);
+    const py::ssize_t rows = qs.ndim() == 1 ? qs.shape(0) : 0;
+    const std::array<pet_column, PET_OBSERVATIONS> columns = columnsOf(chosen, qs, ta, humidity, vp, p, rows);
+    if (outcomes.ndim() != 2 || outcomes.shape(0) != rows || outcomes.shape(1) != 4)
+        throw py::value_error("outcomes must be an int32 array of (rows, 4)");
+    const auto* outcomeRows = reinterpret_cast<const pet_outcome*>(outcomes.data());
+    if (threads < 0)
+        throw py::value_error("threads must be 0 (one per processor) or more, not " + std::to_string(threads));
+    const pet_options options = {threads, missing.data(), missing.size()};
+    int length;
+    std::string text;
+    {
+        const py::gil_scoped_release released;
+        length = pet_hints(chosen, static_cast<std::size_t>(rows), columns.data(), outcomeRows, &options,
+                           advice.c_str(), nullptr, 0);
+        if (length > 0) {
+            text.resize(static_cast<std::size_t>(length) + 1);
+            length = pet_hints(chosen, static_cast<std::size_t>(rows), columns.data(), outcomeRows, &options,
+                               advice.c_str(), text.data(), text.size());
+        }
+    }
+    check(length);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// The texts of outcomes given as an int32 array of (n, 4): the table mode's error column
+// (pet_outcome_text) or its reason column (pet_outcome_reason).
+std::vector<std::string> outcomeWords(int (*word)(pet_program, const pet_outcome*, char*, size_t), int program,
+                                      const py::array_t<std::int32_t, py::array::c_style>& outcomes) {
     const pet_program chosen = programOf(program);
     if (outcomes.ndim() != 2 || outcomes.shape(1) != 4)
         throw py::value_error("outcomes must be an int32 array of (n, 4)");
@@ -86,8 +152,8 @@ std::vector<std::string> outcomeTexts(int program, const py::array_t<std::int32_
     const std::int32_t* at = outcomes.data();
     for (py::ssize_t row = 0; row < outcomes.shape(0); ++row, at += 4) {
         const pet_outcome outcome{at[0], at[1], at[2], at[3]};
-        char text[128];
-        const int length = pet_outcome_text(chosen, &outcome, text, sizeof text);
+        char text[256];
+        const int length = word(chosen, &outcome, text, sizeof text);
         if (length < 0)
             throw py::value_error("not an outcome of " + std::string(pet_program_name(chosen)) + ": (" +
                                   std::to_string(at[0]) + ", " + std::to_string(at[1]) + ", " + std::to_string(at[2]) +
@@ -95,6 +161,12 @@ std::vector<std::string> outcomeTexts(int program, const py::array_t<std::int32_
         texts.emplace_back(text, static_cast<std::size_t>(length));
     }
     return texts;
+}
+
+// The observation a name stands for by the header's rule, or -1.
+int observationIndex(int program, const std::string& name) {
+    const int index = pet_observation_index(programOf(program), name.c_str());
+    return index >= 0 && name.find('\0') == std::string::npos ? index : -1;
 }
 
 std::string numberText(float value, int form) {
@@ -125,10 +197,9 @@ py::dict programFacts(int program) {
     facts["name"] = pet_program_name(chosen);
     py::list results;
     for (int i = 0; i < pet_result_count(chosen); ++i)
-        results.append(py::dict(py::arg("name") = pet_result_name(chosen, i),
-                                py::arg("label") = pet_result_label(chosen, i),
-                                py::arg("unit") = pet_result_unit(chosen, i),
-                                py::arg("long_name") = pet_result_long_name(chosen, i)));
+        results.append(py::dict(
+            py::arg("name") = pet_result_name(chosen, i), py::arg("label") = pet_result_label(chosen, i),
+            py::arg("unit") = pet_result_unit(chosen, i), py::arg("long_name") = pet_result_long_name(chosen, i)));
     facts["results"] = results;
     py::list observations;
     for (int k = 0; k < PET_OBSERVATIONS; ++k)
@@ -153,8 +224,22 @@ PYBIND11_MODULE(_native, module) {
     module.attr("TEXT_TABLE") = static_cast<int>(PET_TEXT_TABLE);
     module.attr("TEXT_SHORTEST") = static_cast<int>(PET_TEXT_SHORTEST);
     module.def("compute", &compute, py::arg("program"), py::arg("Qs"), py::arg("Ta"), py::arg("humidity"),
-               py::arg("vp"), py::arg("p"), py::arg("threads"));
-    module.def("outcome_texts", &outcomeTexts, py::arg("program"), py::arg("outcomes"));
+               py::arg("vp"), py::arg("p"), py::arg("threads"), py::arg("missing"));
+    module.def("hints", &hints, py::arg("program"), py::arg("Qs"), py::arg("Ta"), py::arg("humidity"), py::arg("vp"),
+               py::arg("p"), py::arg("outcomes"), py::arg("missing"), py::arg("advice"), py::arg("threads"));
+    module.def(
+        "outcome_texts",
+        [](int program, const py::array_t<std::int32_t, py::array::c_style>& outcomes) {
+            return outcomeWords(pet_outcome_text, program, outcomes);
+        },
+        py::arg("program"), py::arg("outcomes"));
+    module.def(
+        "outcome_reasons",
+        [](int program, const py::array_t<std::int32_t, py::array::c_style>& outcomes) {
+            return outcomeWords(pet_outcome_reason, program, outcomes);
+        },
+        py::arg("program"), py::arg("outcomes"));
+    module.def("observation_index", &observationIndex, py::arg("program"), py::arg("name"));
     module.def("number_text", &numberText, py::arg("value"), py::arg("form"));
     module.def("number_texts", &numberTexts, py::arg("values"), py::arg("form"));
     module.def("program_facts", &programFacts, py::arg("program"));

@@ -23,6 +23,7 @@ Dask). Large inputs are split over all processors with the GIL released (``threa
 from __future__ import annotations
 
 import sys
+import warnings
 from typing import TYPE_CHECKING, Any, overload
 
 import numpy as np
@@ -34,8 +35,8 @@ except ImportError as error:  # the source folder, not an install or a build's s
     raise ImportError(f"penmanpet: its compiled module _native is missing beside {__file__} ({error}); "
                       "install the package (pip install --no-build-isolation ./python) or put a build's "
                       "staged package first on the path (PYTHONPATH=BUILD/python)") from error
-from ._observations import thread_count
-from ._programs import DEWPOINT, WETBULB, Outcome, Program, Quantity
+from ._observations import missing_codes, thread_count
+from ._programs import DEWPOINT, WETBULB, Outcome, Program, Quantity, StationDataWarning
 from ._result import Result, compute
 
 if TYPE_CHECKING:
@@ -45,7 +46,7 @@ if TYPE_CHECKING:
 __version__ = _native.version()
 
 __all__ = ["dewpoint", "wetbulb", "number_text", "Result", "Outcome", "Program", "Quantity", "DEWPOINT",
-           "WETBULB", "__version__"]
+           "WETBULB", "StationDataWarning", "__version__"]
 
 
 def _is_instance(value: Any, module: str, name: str) -> bool:
@@ -54,9 +55,16 @@ def _is_instance(value: Any, module: str, name: str) -> bool:
     return loaded is not None and isinstance(value, getattr(loaded, name))
 
 
-def _run(program: Program, first: Any, rest: tuple[Any, ...], threads: Any) -> Any:
+def _warn(hints: str) -> None:
+    """The hints of a call, one warning; the warning points at the caller of dewpoint/wetbulb."""
+    if hints:
+        warnings.warn(hints.rstrip("\n"), StationDataWarning, stacklevel=4)
+
+
+def _run(program: Program, first: Any, rest: tuple[Any, ...], threads: Any, na: Any) -> Any:
     count = None if threads is None else thread_count(threads, program.caller)
     everywhere = 0 if count is None else count  # the default outside Dask: every processor
+    codes = missing_codes(na, program.caller)
     given = sum(value is not None for value in rest)
     if _is_instance(first, "pandas", "DataFrame") or _is_instance(first, "xarray", "Dataset"):
         if given:
@@ -65,46 +73,68 @@ def _run(program: Program, first: Any, rest: tuple[Any, ...], threads: Any) -> A
         from . import _dataset, _frame
 
         if _is_instance(first, "pandas", "DataFrame"):
-            return _frame.compute_frame(program, first, everywhere)
-        return _dataset.compute_dataset(program, first, None, count)
+            frame, hints = _frame.compute_frame(program, first, everywhere, codes)
+            _warn(hints)
+            return frame
+        dataset, hints = _dataset.compute_dataset(program, first, None, count, codes)
+        _warn(hints)
+        return dataset
     values = (first,) + rest
     if given != 4:
         missing = [name for name, value in zip(program.observation_names, values) if value is None]
         raise TypeError(f"{program.caller}: {', '.join(missing)} not given (it needs "
                         f"{', '.join(program.observation_names)}, or one DataFrame or Dataset)")
+    if any(_is_instance(value, "dask.array", "Array") for value in values):
+        from . import _dataset
+
+        # Lazy as it came: a Dataset of Dask arrays (no hints: they would compute it all).
+        dataset, _ = _dataset.compute_dataset(program, None, _dataset.positional_arrays(program, values), count,
+                                              codes)
+        return dataset
     if any(_is_instance(value, "xarray", "DataArray") for value in values):
         from . import _dataset
 
-        return _dataset.compute_dataset(program, None, values, count)
-    return compute(program, values, everywhere)
+        dataset, hints = _dataset.compute_dataset(program, None, values, count, codes)
+        _warn(hints)
+        return dataset
+    result = compute(program, values, everywhere, codes)
+    _warn(result.hints)
+    series = [value for value in values if _is_instance(value, "pandas", "Series")]
+    if series:
+        from . import _frame
+
+        return _frame.series_frame(program, series[0].index, result)
+    return result
 
 
 @overload
-def dewpoint(Qs: pandas.DataFrame, *, threads: int | None = None) -> pandas.DataFrame: ...
+def dewpoint(Qs: pandas.DataFrame, *, threads: int | None = None, na: Any = None) -> pandas.DataFrame: ...
 @overload
-def dewpoint(Qs: xarray.Dataset, *, threads: int | None = None) -> xarray.Dataset: ...
+def dewpoint(Qs: xarray.Dataset, *, threads: int | None = None, na: Any = None) -> xarray.Dataset: ...
 @overload
 def dewpoint(Qs: xarray.DataArray, Ta: Any, Td: Any, vp: Any, p: Any, *,
-             threads: int | None = None) -> xarray.Dataset: ...
+             threads: int | None = None, na: Any = None) -> xarray.Dataset: ...
 @overload
 def dewpoint(Qs: ArrayLike, Ta: ArrayLike, Td: ArrayLike, vp: ArrayLike, p: ArrayLike, *,
-             threads: int | None = None) -> Result: ...
+             threads: int | None = None, na: Any = None) -> Result: ...
 
 
 def dewpoint(Qs: Any, Ta: Any = None, Td: Any = None, vp: Any = None, p: Any = None, *,
-             threads: int | None = None) -> Any:
+             threads: int | None = None, na: Any = None) -> Any:
     """The days of pet_dewpoint: humidity observed as the dew point Td.
 
     dewpoint(Qs, Ta, Td, vp, p) -> Result
         Five array-likes of numbers (float32, float64 or integers; scalars, lists, arrays of
         any shape that broadcast together). The result holds Qn, delta_ratio, gamma_ratio,
         es_Ta, e, Ea, E and PET as float32 arrays of the broadcast shape, and each day's
-        outcome (ok, kind, code, location, error).
+        outcome (ok, kind, code, location, error, reason). A masked array's masked elements
+        are missing; a dask array gives a lazy Dataset.
     dewpoint(frame) -> DataFrame
         A pandas DataFrame with columns Qs, Ta, Td, vp and p, matched without regard to case
         or blanks around the names (other columns pass through). Returns a new DataFrame:
         the same rows and columns, then the result columns, "error" (the table mode's text,
-        "" for a day with results), "error_code" and "error_location".
+        "" for a day with results), "reason" (what caused a fault), "error_code" and
+        "error_location". A frame that holds one of these columns already is refused.
     dewpoint(dataset) or dewpoint(Qs, Ta, Td, vp, p) with xarray DataArrays -> Dataset
         The variables matched by name as for a DataFrame. Returns the Dataset with the result
         variables (units and long_name attributes), "outcome" (flag_values/flag_meanings:
@@ -114,9 +144,18 @@ def dewpoint(Qs: Any, Ta: Any = None, Td: Any = None, vp: Any = None, p: Any = N
 
     Units: Qs MJ/(m2*d), Ta and Td degC, vp (wind run at 150 cm) km/d, p mb.
 
-    threads: how many threads share the days (0: one per processor; 1: the calling thread).
-        By default all processors for arrays and DataFrames, one per Dask task for lazy
-        Datasets (Dask runs the chunks side by side).
+    threads: how many threads share the days (0: one per processor the process may run on;
+        1: the calling thread). By default all of them for arrays and DataFrames, one per
+        Dask task for lazy Datasets (Dask runs the chunks side by side).
+    na: missing-value codes, a number or a list (-9999, [-9999, -999.9]): an observation
+        stored as the same float32 as a code is missing, as a NaN or a masked element is.
+
+    Each call warns once (StationDataWarning) with the hints the table mode's summary gives
+    for the same observations: a usual missing-value code computed as a value, or values that
+    look like a slip of unit. A Result holds them as ``hints``; lazy Datasets give none.
+    Units: an xarray variable whose ``units`` attribute names another unit of its quantity
+    (K, kPa, Pa, m s-1, W m-2) is converted, one of no such quantity refused; the results
+    carry UDUNITS units (mm d-1, hPa). Series give a DataFrame on their index.
 
     Raises TypeError or ValueError (saying which observation and why) for arguments that are
     not numbers, shapes that do not broadcast, or a DataFrame or Dataset that lacks a column
@@ -127,23 +166,23 @@ def dewpoint(Qs: Any, Ta: Any = None, Td: Any = None, vp: Any = None, p: Any = N
     >>> number_text(r.PET)
     ' 4.722873 '
     """
-    return _run(DEWPOINT, Qs, (Ta, Td, vp, p), threads)
+    return _run(DEWPOINT, Qs, (Ta, Td, vp, p), threads, na)
 
 
 @overload
-def wetbulb(Qs: pandas.DataFrame, *, threads: int | None = None) -> pandas.DataFrame: ...
+def wetbulb(Qs: pandas.DataFrame, *, threads: int | None = None, na: Any = None) -> pandas.DataFrame: ...
 @overload
-def wetbulb(Qs: xarray.Dataset, *, threads: int | None = None) -> xarray.Dataset: ...
+def wetbulb(Qs: xarray.Dataset, *, threads: int | None = None, na: Any = None) -> xarray.Dataset: ...
 @overload
 def wetbulb(Qs: xarray.DataArray, Ta: Any, Tw: Any, vp: Any, p: Any, *,
-            threads: int | None = None) -> xarray.Dataset: ...
+            threads: int | None = None, na: Any = None) -> xarray.Dataset: ...
 @overload
 def wetbulb(Qs: ArrayLike, Ta: ArrayLike, Tw: ArrayLike, vp: ArrayLike, p: ArrayLike, *,
-            threads: int | None = None) -> Result: ...
+            threads: int | None = None, na: Any = None) -> Result: ...
 
 
 def wetbulb(Qs: Any, Ta: Any = None, Tw: Any = None, vp: Any = None, p: Any = None, *,
-            threads: int | None = None) -> Any:
+            threads: int | None = None, na: Any = None) -> Any:
     """The days of pet_wetbulb: humidity observed as the wet-bulb temperature Tw.
 
     The same forms and arguments as `dewpoint`, with Tw for Td. The results: Qn, delta_ratio,
@@ -155,7 +194,7 @@ def wetbulb(Qs: Any, Ta: Any = None, Tw: Any = None, vp: Any = None, p: Any = No
     >>> number_text(r.PET)
     ' .78124 '
     """
-    return _run(WETBULB, Qs, (Ta, Tw, vp, p), threads)
+    return _run(WETBULB, Qs, (Ta, Tw, vp, p), threads, na)
 
 
 _TEXT_FORMS = {"dialogue": _native.TEXT_DIALOGUE, "table": _native.TEXT_TABLE, "shortest": _native.TEXT_SHORTEST}

@@ -8,11 +8,40 @@ from typing import Any, Sequence
 import numpy as np
 
 
+# Integers beyond this many bits do not all fit a float64: they are rounded to their nearest
+# float32 directly, once, as a typed integer is stored.
+_EXACT_BITS = 53
+_SINGLE_MAX_EXPONENT = 127
+
+
+def nearest_single(integer: int) -> float:
+    """The float32 nearest to a whole number (ties to even), as a float; an infinity beyond
+    the float32 range (a store fault, as typing the number is). Exact for any size."""
+    magnitude = abs(integer)
+    if magnitude.bit_length() <= _EXACT_BITS:
+        return float(np.float32(float(integer)))  # one rounding: the float64 is exact
+    shift = magnitude.bit_length() - 24
+    kept, rest = magnitude >> shift, magnitude & ((1 << shift) - 1)
+    half = 1 << (shift - 1)
+    if rest > half or (rest == half and kept & 1):
+        kept += 1
+    top_bit = kept.bit_length() + shift - 1
+    value = math.inf if top_bit > _SINGLE_MAX_EXPONENT else float(kept << shift)
+    return -value if integer < 0 else value
+
+
 def as_observation_array(value: Any, name: str, caller: str) -> np.ndarray:
     """`value` as an array of float32 or float64 (float32 kept as it is: taken exactly; float16
-    and integers made float64 exactly; None and pandas' NA in an object array are missing).
-    Raises TypeError naming `name` for anything that is not numbers."""
-    array = np.asarray(value)
+    and integers made float64 exactly, integers beyond 2**53 their nearest float32; None,
+    pandas' NA and the masked elements of a masked array are missing, NaN). Raises TypeError
+    or ValueError naming `name` for anything that is not numbers of one shape."""
+    mask = np.ma.getmask(value) if isinstance(value, np.ma.MaskedArray) else np.ma.nomask
+    if mask is not np.ma.nomask:
+        value = np.ma.getdata(value)
+    try:
+        array = np.asarray(value)
+    except ValueError as error:  # a ragged list
+        raise ValueError(f"{caller}: {name} is not a list of numbers of one shape ({error})") from None
     kind = array.dtype.kind
     if kind == "f":
         if array.dtype.itemsize not in (4, 8):
@@ -22,7 +51,7 @@ def as_observation_array(value: Any, name: str, caller: str) -> np.ndarray:
                     "(a wider float would be rounded twice)")
             array = array.astype(np.float32)
     elif kind in "iu":
-        array = array.astype(np.float64)
+        array = _integer_numbers(array)
     elif kind == "O":
         array = _object_numbers(array, name, caller)
     elif kind == "b":
@@ -32,7 +61,21 @@ def as_observation_array(value: Any, name: str, caller: str) -> np.ndarray:
                         "(give float32, float64 or integers)")
     if not array.dtype.isnative:
         array = array.astype(array.dtype.newbyteorder("="))
+    if mask is not np.ma.nomask and np.any(mask):
+        array = np.where(np.broadcast_to(mask, array.shape), array.dtype.type(np.nan), array)
     return array
+
+
+def _integer_numbers(array: np.ndarray) -> np.ndarray:
+    """Integers as float64: exact up to 2**53, beyond it each its nearest float32 (which a
+    float64 holds exactly, so the store keeps it)."""
+    numbers = array.astype(np.float64)
+    large = np.abs(numbers) > 2.0 ** _EXACT_BITS
+    if large.any():
+        flat, integers = numbers.reshape(-1), array.reshape(-1)
+        for i in np.flatnonzero(large):
+            flat[i] = nearest_single(int(integers[i]))
+    return numbers
 
 
 def _describe_dtype(dtype: np.dtype) -> str:
@@ -55,7 +98,10 @@ def _object_numbers(array: np.ndarray, name: str, caller: str) -> np.ndarray:
         if isinstance(element, (bool, np.bool_, str, bytes)) or not isinstance(element, (int, float, np.number)):
             where = f"[{', '.join(map(str, index))}]" if index else ""
             raise TypeError(f"{caller}: {name}{where} is {element!r}, not a number")
-        numbers[index] = float(element)
+        if isinstance(element, (int, np.integer)):
+            numbers[index] = nearest_single(int(element))
+        else:
+            numbers[index] = float(element)
     return numbers
 
 
@@ -82,10 +128,28 @@ def broadcast_columns(arrays: Sequence[np.ndarray], names: Sequence[str],
     return shape, columns
 
 
+_MOST_THREADS = 2**31 - 1
+
+
 def thread_count(threads: Any, caller: str) -> int:
     """The `threads=` argument: 0 for one thread per processor, or a count."""
     if isinstance(threads, (bool, np.bool_)) or not isinstance(threads, (int, np.integer)):
         raise TypeError(f"{caller}: threads must be a whole number or None, not {threads!r}")
-    if threads < 0:
-        raise ValueError(f"{caller}: threads must be 0 (one per processor) or more, not {threads}")
+    if threads < 0 or threads > _MOST_THREADS:
+        raise ValueError(f"{caller}: threads must be 0 (one per processor) or more, up to {_MOST_THREADS}, "
+                         f"not {threads}")
     return int(threads)
+
+
+def missing_codes(na: Any, caller: str) -> list[float]:
+    """The `na=` argument: None, one number or a list of numbers, the missing-value codes."""
+    if na is None:
+        return []
+    values = na if isinstance(na, (list, tuple, np.ndarray)) else [na]
+    codes = []
+    for value in np.asarray(values, dtype=object).reshape(-1):
+        if isinstance(value, (bool, np.bool_, str, bytes)) or not isinstance(value, (int, float, np.number)):
+            raise TypeError(f"{caller}: na must be a number or a list of numbers (the missing-value codes), "
+                            f"not {value!r}")
+        codes.append(nearest_single(int(value)) if isinstance(value, (int, np.integer)) else float(value))
+    return codes

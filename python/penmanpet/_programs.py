@@ -7,6 +7,15 @@ from dataclasses import dataclass
 from . import _native
 
 
+class StationDataWarning(UserWarning):
+    """The hints of a call about its observations, as the table mode's summary gives them: a
+    usual missing-value code computed as a value (give it as ``na=``), or values that look like
+    a slip of unit (p in kPa, the wind in m/s, insolation in W/m2, temperatures in K, negative
+    insolation, wind or pressure). One warning per call, its lines the hints. Filter it, or
+    make it an error, with the warnings module:
+    ``warnings.simplefilter("error", penmanpet.StationDataWarning)``."""
+
+
 class Outcome(enum.IntEnum):
     """What happened to a day (a row), as the C interface reports it."""
 

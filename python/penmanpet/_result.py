@@ -23,22 +23,32 @@ class Result:
     - ``code`` and ``location``: the dialogue's ``Error <code> at pgm-ctr: <location>``
       (0 where there was no fault);
     - ``error``: the text of the table mode's error column ("" for a day with results,
-      "Error 5 at pgm-ctr: 11", "wet bulb temp. out of range", "Ta: missing").
+      "Error 5 at pgm-ctr: 11", "wet bulb temp. out of range", "Ta: missing");
+    - ``reason``: the text of its reason column: for a fault, what in the observations
+      caused it ("Ta below -17.8 C"), "" for every other day;
+    - ``hints``: the hints of the table mode's summary for these observations (missing-value
+      codes computed as values, slips of unit), one a line; "" when none. The call has
+      warned with them already (`penmanpet.StationDataWarning`).
 
-    A result object is read-only and iterates over its result names like a mapping
-    (``dict(result)`` gives the results by name).
+    A result object and its arrays are read-only; it iterates over its result names like a
+    mapping (``dict(result)`` gives the results by name).
     """
 
-    __slots__ = ("program", "shape", "_values", "_outcomes", "_error")
+    __slots__ = ("program", "shape", "hints", "_values", "_outcomes", "_error", "_reason")
 
-    def __init__(self, program: Program, shape: tuple[int, ...], values: np.ndarray, outcomes: np.ndarray):
+    def __init__(self, program: Program, shape: tuple[int, ...], values: np.ndarray, outcomes: np.ndarray,
+                 hints: str = ""):
         self.program = program
         """The program: its name, its observations and results with their units."""
         self.shape = shape
         """The broadcast shape of the observations."""
+        self.hints = hints
+        values.flags.writeable = False
+        outcomes.flags.writeable = False
         self._values = values  # (result count, rows) float32
         self._outcomes = outcomes  # (rows, 4) int32: kind, code, location, observation
         self._error: np.ndarray | None = None
+        self._reason: np.ndarray | None = None
 
     def _shaped(self, column: np.ndarray) -> Any:
         return column.reshape(self.shape)[()]
@@ -106,7 +116,16 @@ class Result:
         """The error text of each day as the table mode writes it ("" for a day with results)."""
         if self._error is None:
             self._error = outcome_texts(self.program, self._outcomes)
+            self._error.flags.writeable = False
         return self._shaped(self._error)
+
+    @property
+    def reason(self) -> Any:
+        """The reason of each day as the table mode writes it: what caused a fault, else ""."""
+        if self._reason is None:
+            self._reason = outcome_texts(self.program, self._outcomes, _native.outcome_reasons)
+            self._reason.flags.writeable = False
+        return self._shaped(self._reason)
 
     def __repr__(self) -> str:
         shown = ", ".join(f"{name}={self[name]!r}" for name in self.names)
@@ -118,8 +137,9 @@ _CODES, _LOCATIONS, _OBSERVATIONS = 16, 256, 8
 _KEYS = 4 * _CODES * _LOCATIONS * _OBSERVATIONS
 
 
-def outcome_texts(program: Program, outcomes: np.ndarray) -> np.ndarray:
-    """The error texts (an object array of str) of outcomes given as (rows, 4) int32."""
+def outcome_texts(program: Program, outcomes: np.ndarray, words: Any = _native.outcome_texts) -> np.ndarray:
+    """The error texts (or with `words` _native.outcome_reasons the reasons) of outcomes given
+    as (rows, 4) int32, an object array of str."""
     rows = outcomes.shape[0]
     texts = np.empty(rows, dtype=object)
     if rows == 0 or not outcomes[:, 0].any():
@@ -130,7 +150,7 @@ def outcome_texts(program: Program, outcomes: np.ndarray) -> np.ndarray:
             & (observation >= -1) & (observation < _OBSERVATIONS - 1)).all()
     if not fits:
         distinct, inverse = np.unique(outcomes, axis=0, return_inverse=True)
-        texts[:] = np.array(_native.outcome_texts(program.code, np.ascontiguousarray(distinct)), dtype=object)[
+        texts[:] = np.array(words(program.code, np.ascontiguousarray(distinct)), dtype=object)[
             inverse.reshape(-1)]
         return texts
     key = ((kind * _CODES + code) * _LOCATIONS + location) * _OBSERVATIONS + (observation + 1)
@@ -140,7 +160,7 @@ def outcome_texts(program: Program, outcomes: np.ndarray) -> np.ndarray:
     distinct = np.stack([keys // (_CODES * _LOCATIONS * _OBSERVATIONS), keys // (_LOCATIONS * _OBSERVATIONS) % _CODES,
                          keys // _OBSERVATIONS % _LOCATIONS, keys % _OBSERVATIONS - 1], axis=1).astype(np.int32)
     table = np.empty(_KEYS, dtype=object)
-    table[keys] = _native.outcome_texts(program.code, distinct)
+    table[keys] = words(program.code, distinct)
     return table[key]
 
 
@@ -155,11 +175,17 @@ def _check_series_indexes(values: Sequence[Any], names: Sequence[str], caller: s
                              "are taken by position, so align them first (or give one DataFrame)")
 
 
-def compute(program: Program, values: Sequence[Any], threads: int) -> Result:
-    """The program on five array-likes broadcast together."""
+# How the hints name the missing-value argument ("try na=-9999").
+NA_ADVICE = "na="
+
+
+def compute(program: Program, values: Sequence[Any], threads: int, na: Sequence[float] = ()) -> Result:
+    """The program on five array-likes broadcast together, `na` the missing-value codes."""
     names = program.observation_names
     _check_series_indexes(values, names, program.caller)
     arrays = [as_observation_array(value, name, program.caller) for value, name in zip(values, names)]
     shape, columns = broadcast_columns(arrays, names, program.caller)
-    results, outcomes = _native.compute(program.code, *columns, threads)
-    return Result(program, shape, results, outcomes)
+    codes = list(na)
+    results, outcomes = _native.compute(program.code, *columns, threads, codes)
+    hints = _native.hints(program.code, *columns, outcomes, codes, NA_ADVICE, threads)
+    return Result(program, shape, results, outcomes, hints)

@@ -24,23 +24,26 @@ def test_a_frame_gets_the_result_columns_of_the_array_form():
     frame = days_frame()
     out = penmanpet.dewpoint(frame)
     assert list(out.columns) == list(frame.columns) + list(penmanpet.DEWPOINT.result_names) + [
-        "error", "error_code", "error_location"]
+        "error", "reason", "error_code", "error_location"]
     pd.testing.assert_frame_equal(out[frame.columns], frame)
     assert out.index.equals(frame.index)
     assert "PET" not in frame.columns  # the caller's frame is left as it was
+    # Series give the same columns on their index.
     expected = penmanpet.dewpoint(frame[" qs "], frame["TA"], frame["Td"], frame["Vp"], frame["p"])
-    for name in expected:
+    pd.testing.assert_frame_equal(out[expected.columns], expected)
+    for name in penmanpet.DEWPOINT.result_names:
         assert out[name].dtype == np.float32
-        np.testing.assert_array_equal(out[name].to_numpy(), expected[name])
     assert out["error"].tolist() == ["", "Error 5 at pgm-ctr: 11", "", "Td: missing"]
     assert out["error_code"].tolist() == [0, 5, 0, 0] and out["error_location"].tolist() == [0, 11, 0, 0]
     assert penmanpet.number_text(out["PET"].iloc[0], "table") == "4.722873"
 
 
-def test_a_result_frame_can_be_computed_again():
+def test_a_frame_that_holds_result_columns_is_refused_not_overwritten():
     once = penmanpet.wetbulb(days_frame().rename(columns={"Td": "Tw"}))
-    twice = penmanpet.wetbulb(once)
-    pd.testing.assert_frame_equal(once, twice)
+    with pytest.raises(ValueError, match="the DataFrame has the result columns 'Qn', .* already; drop or rename"):
+        penmanpet.wetbulb(once)
+    with pytest.raises(ValueError, match="the result column 'reason' already"):
+        penmanpet.dewpoint(days_frame().assign(reason="checked"))
 
 
 def test_nullable_columns_take_na_as_missing():

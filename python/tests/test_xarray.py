@@ -26,9 +26,15 @@ def grid_days(seed: int = 3) -> "xr.Dataset":
     variables["Tw"][0, 0, :3] = [np.nan, 70, -30]
     dims = {"p": ("y", "x")}
     return xr.Dataset(
-        {name: (dims.get(name, ("time", "y", "x")), values, {"units": "whatever the file said"})
+        {name: (dims.get(name, ("time", "y", "x")), values, {"units": UNITS[name]})
          for name, values in variables.items()},
         coords={"time": np.arange(6), "y": np.linspace(40, 47, 8), "x": np.linspace(5, 14, 10)})
+
+
+# The program's units in some of the spellings that files use.
+UNITS = {"Qs": "MJ m-2 d-1", "Ta": "degC", "Tw": "celsius", "vp": "km d-1", "p": "mbar"}
+# The units of the results as UDUNITS reads them (its "mb" is a millibarn).
+UDUNITS = {"mm/d": "mm d-1", "mb": "hPa", "1": "1"}
 
 
 def test_a_dataset_gets_the_results_with_units_and_long_names():
@@ -37,8 +43,9 @@ def test_a_dataset_gets_the_results_with_units_and_long_names():
     for quantity in penmanpet.WETBULB.results:
         variable = out[quantity.name]
         assert variable.dims == ("time", "y", "x") and variable.dtype == np.float32
-        assert variable.attrs == {"units": quantity.unit, "long_name": quantity.long_name}
-    assert out["PET"].attrs["units"] == "mm/d"
+        standard = {"standard_name": "water_vapor_partial_pressure_in_air"} if quantity.name == "e" else {}
+        assert variable.attrs == {"units": UDUNITS[quantity.unit], "long_name": quantity.long_name, **standard}
+    assert out["PET"].attrs["units"] == "mm d-1"
     expected = penmanpet.wetbulb(*(np.broadcast_to(data[name].values, (6, 8, 10)) for name in
                                    ("Qs", "Ta", "Tw", "vp", "p")))
     for name in expected:
@@ -59,7 +66,7 @@ def test_dataarrays_give_a_dataset_of_the_results():
     from_arrays = penmanpet.wetbulb(data["Qs"], data["Ta"], data["Tw"], data["vp"], 1013.0)
     from_dataset = penmanpet.wetbulb(data.assign(p=1013.0))
     assert set(from_arrays.data_vars) == set(penmanpet.WETBULB.result_names) | {"outcome", "error_code",
-                                                                                   "error_location"}
+                                                                                   "error_location", "reason"}
     for name in from_arrays.data_vars:
         xr.testing.assert_identical(from_arrays[name], from_dataset[name])
 
@@ -89,7 +96,7 @@ def test_a_netcdf_file_round_trip_keeps_values_and_attributes(tmp_path):
     with xr.open_dataset(tmp_path / "pet.nc", engine="netcdf4") as back:
         expected = penmanpet.wetbulb(data)
         for quantity in penmanpet.WETBULB.results:
-            assert back[quantity.name].attrs["units"] == quantity.unit
+            assert back[quantity.name].attrs["units"] == UDUNITS[quantity.unit]
             assert back[quantity.name].attrs["long_name"] == quantity.long_name
             np.testing.assert_array_equal(back[quantity.name].values, expected[quantity.name].values)
             assert back[quantity.name].dtype == np.float32

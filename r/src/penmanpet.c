@@ -40,23 +40,39 @@ static SEXP outcome_kinds(const pet_outcome* outcomes, R_xlen_t rows) {
     return kinds;
 }
 
-/* The error column: "" for a row with results, else the text the table mode writes. The
- * texts repeat (a handful of codes and locations), and R keeps one copy of each string. */
-static SEXP outcome_texts(pet_program program, const pet_outcome* outcomes, R_xlen_t rows) {
+/* The error column (pet_outcome_text) or the reason column (pet_outcome_reason): "" for a row
+ * with results, else the text the table mode writes. The texts repeat (a handful of codes and
+ * locations), and R keeps one copy of each string. */
+static SEXP outcome_words(int (*word)(pet_program, const pet_outcome*, char*, size_t), pet_program program,
+                          const pet_outcome* outcomes, R_xlen_t rows) {
     SEXP texts = PROTECT(allocVector(STRSXP, rows));
     for (R_xlen_t i = 0; i < rows; ++i) {
         if (outcomes[i].kind == PET_OK) {
             SET_STRING_ELT(texts, i, R_BlankString);
             continue;
         }
-        char text[128];
-        const int length = pet_outcome_text(program, &outcomes[i], text, sizeof text);
+        char text[256];
+        const int length = word(program, &outcomes[i], text, sizeof text);
         if (length < 0)
             error("penmanpet: the text of an outcome failed: %s", pet_error_text(length));
         SET_STRING_ELT(texts, i, mkCharLenCE(text, length, CE_UTF8));
     }
     UNPROTECT(1);
     return texts;
+}
+
+/* The hints of the table mode's summary for the columns and their outcomes, "" for none. */
+static SEXP hint_text(pet_program program, const pet_column* columns, const pet_outcome* outcomes, R_xlen_t rows,
+                      const pet_options* options) {
+    const char* advice = "na = ";
+    const int length = pet_hints(program, (size_t)rows, columns, outcomes, options, advice, NULL, 0);
+    if (length < 0)
+        error("penmanpet: the hints failed: %s", pet_error_text(length));
+    char* text = R_alloc((size_t)length + 1, 1);
+    const int written = pet_hints(program, (size_t)rows, columns, outcomes, options, advice, text, (size_t)length + 1);
+    if (written < 0)
+        error("penmanpet: the hints failed: %s", pet_error_text(written));
+    return mkCharLenCE(text, written, CE_UTF8);
 }
 
 /* code or location of each fault, NA for every other row */
@@ -73,13 +89,19 @@ static SEXP fault_numbers(const pet_outcome* outcomes, R_xlen_t rows, int want_l
     return numbers;
 }
 
-/* .Call("penmanpet_compute", program, list of five double vectors, rows, threads): a list of
- * the result columns (doubles), then kind (integer codes 1..4), error (text), code and location
- * (integers, NA but for faults). */
-SEXP penmanpet_compute(SEXP program_arg, SEXP observations, SEXP rows_arg, SEXP threads_arg) {
+/* The rows of a call are computed in blocks of this many, with a look for an interrupt
+ * (Ctrl+C, Esc in the GUI) between them; long enough that the threads of each are worth it. */
+#define BLOCK_ROWS ((R_xlen_t)1 << 20)
+
+/* .Call("penmanpet_compute", program, list of five double vectors, rows, threads, missing): a
+ * list of the result columns (doubles), then kind (integer codes 1..4), error and reason
+ * (texts), code and location (integers, NA but for faults), and the hints (one string);
+ * `missing` the missing-value codes (a double vector). */
+SEXP penmanpet_compute(SEXP program_arg, SEXP observations, SEXP rows_arg, SEXP threads_arg, SEXP missing) {
     const pet_program program = program_of(program_arg);
     const R_xlen_t rows = (R_xlen_t)asReal(rows_arg);
     const int threads = asInteger(threads_arg);
+    const pet_options options = {threads, REAL(missing), (size_t)XLENGTH(missing)};
 
     pet_column columns[PET_OBSERVATIONS];
     for (int k = 0; k < PET_OBSERVATIONS; ++k) {
@@ -90,7 +112,7 @@ SEXP penmanpet_compute(SEXP program_arg, SEXP observations, SEXP rows_arg, SEXP 
     }
 
     const int result_count = pet_result_count(program);
-    SEXP answer = PROTECT(allocVector(VECSXP, result_count + 4));
+    SEXP answer = PROTECT(allocVector(VECSXP, result_count + 6));
     pet_result_column results[PET_MOST_RESULTS];
     for (int r = 0; r < result_count; ++r) {
         SEXP column = allocVector(REALSXP, rows);
@@ -100,17 +122,35 @@ SEXP penmanpet_compute(SEXP program_arg, SEXP observations, SEXP rows_arg, SEXP 
     }
     pet_outcome* outcomes = (pet_outcome*)R_alloc(rows > 0 ? (size_t)rows : 1, sizeof(pet_outcome));
 
-    const int status = pet_compute(program, (size_t)rows, columns, results, outcomes, threads);
-    if (status != PET_SUCCESS)
-        error("penmanpet: the computation failed: %s", pet_error_text(status));
+    for (R_xlen_t first = 0; first < rows; first += BLOCK_ROWS) {
+        const R_xlen_t block_rows = rows - first < BLOCK_ROWS ? rows - first : BLOCK_ROWS;
+        pet_column block[PET_OBSERVATIONS];
+        pet_result_column block_results[PET_MOST_RESULTS];
+        for (int k = 0; k < PET_OBSERVATIONS; ++k) {
+            block[k] = columns[k];
+            block[k].data = (const char*)columns[k].data + first * columns[k].stride;
+        }
+        for (int r = 0; r < result_count; ++r) {
+            block_results[r].data = (float*)((char*)results[r].data + first * results[r].stride);
+            block_results[r].stride = results[r].stride;
+        }
+        const int status =
+            pet_compute_with(program, (size_t)block_rows, block, block_results, outcomes + first, &options);
+        if (status != PET_SUCCESS)
+            error("penmanpet: the computation failed: %s", pet_error_text(status));
+        R_CheckUserInterrupt();
+    }
+    SEXP hints = PROTECT(ScalarString(hint_text(program, columns, outcomes, rows, &options)));
 
     for (int r = 0; r < result_count; ++r)
         widen_floats_in_place(REAL(VECTOR_ELT(answer, r)), outcomes, rows);
     SET_VECTOR_ELT(answer, result_count, outcome_kinds(outcomes, rows));
-    SET_VECTOR_ELT(answer, result_count + 1, outcome_texts(program, outcomes, rows));
-    SET_VECTOR_ELT(answer, result_count + 2, fault_numbers(outcomes, rows, 0));
-    SET_VECTOR_ELT(answer, result_count + 3, fault_numbers(outcomes, rows, 1));
-    UNPROTECT(1);
+    SET_VECTOR_ELT(answer, result_count + 1, outcome_words(pet_outcome_text, program, outcomes, rows));
+    SET_VECTOR_ELT(answer, result_count + 2, outcome_words(pet_outcome_reason, program, outcomes, rows));
+    SET_VECTOR_ELT(answer, result_count + 3, fault_numbers(outcomes, rows, 0));
+    SET_VECTOR_ELT(answer, result_count + 4, fault_numbers(outcomes, rows, 1));
+    SET_VECTOR_ELT(answer, result_count + 5, hints);
+    UNPROTECT(2);
     return answer;
 }
 
@@ -173,8 +213,24 @@ SEXP penmanpet_facts(SEXP program_arg) {
     return facts;
 }
 
+/* .Call("penmanpet_observation_index", program, names): the observation (1 Qs ... 5 p) each
+ * name stands for by the table mode's rule for its header, NA for none. */
+SEXP penmanpet_observation_index(SEXP program_arg, SEXP names) {
+    const pet_program program = program_of(program_arg);
+    const R_xlen_t count = XLENGTH(names);
+    SEXP indexes = PROTECT(allocVector(INTSXP, count));
+    for (R_xlen_t i = 0; i < count; ++i) {
+        const SEXP name = STRING_ELT(names, i);
+        const int index = name == NA_STRING ? PET_ERROR_NOT_FOUND : pet_observation_index(program, translateCharUTF8(name));
+        INTEGER(indexes)[i] = index >= 0 ? index + 1 : NA_INTEGER;
+    }
+    UNPROTECT(1);
+    return indexes;
+}
+
 static const R_CallMethodDef CALL_METHODS[] = {
-    {"penmanpet_compute", (DL_FUNC)&penmanpet_compute, 4},
+    {"penmanpet_compute", (DL_FUNC)&penmanpet_compute, 5},
+    {"penmanpet_observation_index", (DL_FUNC)&penmanpet_observation_index, 2},
     {"penmanpet_number_text", (DL_FUNC)&penmanpet_number_text, 2},
     {"penmanpet_facts", (DL_FUNC)&penmanpet_facts, 1},
     {NULL, NULL, 0},

@@ -98,14 +98,30 @@ TEST_P(BatchProgram, ExitStatusesOfTheTableAndOfTheArguments) {
         {{"--strict", "--csv", "--quiet"}, header() + "\nd,20,25,15,150,1000\n", 0, ""},
         {{"--csv", "--delimiter=,", "--", table}, "", 0, summary},
         {{"--csv", "--na", "-9999,NA", table}, "", 0, summary},
+        {{"--csv", "--na", "-9999;NA", table}, "", 0, summary},
+        {{"--csv", "--na", "-9999", "--na=NA", table}, "", 0, summary},
+        // The file taken for the value of an option: refused, not read from the keyboard.
+        {{"--csv", "--na", table}, "", 2, name + ": no FILE is given, and a file is named as the value of '--na'\n"},
+        {{"--csv", "--jobs", table},
+         "",
+         2,
+         name + ": no FILE is given, and a file is named as the value of '--jobs'\n"},
+        {{"--csv", "--na", "-9999"}, header() + "\nd,20,25,15,150,-9999.0\n", 0, name + ": 1 row read, 0 with results"},
         {{"--round-trip", "--csv", "--round-trip"}, "", 2, name + ": unexpected argument '--round-trip'\n"},
         {{"--csv", "--quiet=yes", table}, "", 2, name + ": unexpected argument '--quiet=yes'\n"},
         {{"--csv", table, "--na"}, "", 2, name + ": a value is missing after '--na'\n"},
         {{"--round-trip", table}, "", 2, name + ": unexpected argument '--round-trip'\n"},
         {{"--csv", "--delimiter", "ab", table}, "", 2, name + ": --delimiter takes one character (or tab)"},
         {{"--csv", "--delimiter", "\"", table}, "", 2, name + ": --delimiter takes one character (or tab)"},
-        {{"--csv", "--na", " , ", table}, "", 2, name + ": --na takes the texts of missing values"},
+        {{"--csv", "--na", " , ", table}, "", 2, name + ": --na takes the codes of missing values"},
         {{"--csv", "--decimal-comma", table}, "", 2, name + ": --decimal-comma needs a table delimited by"},
+        // A header of NULs that never ends: refused at once.
+        {{"--csv", "/dev/zero"}, "", 2, name + ": the input holds NUL bytes: it is binary data, not a text table\n"},
+        // A stray quote takes in no row, and fails a strict run.
+        {{"--strict", "--csv"},
+         header() + "\n\"Gauge 8 inch,20,25,15,150,1000\n" + sameDays(3).substr(header().size() + 1),
+         1,
+         name + ": 4 rows read, "},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -176,7 +192,21 @@ TEST_P(BatchProgram, RowsRunInPartsGiveTheSameTable) {
             input += lines[i];
         const BatchRun result = run({"--csv"}, input);
         ASSERT_EQ(result.exitStatus, 0);
-        joined += part == 0 ? result.out : result.out.substr(result.out.find('\n') + 1);
+        // An error row names its line in the part: moved to its line in the whole.
+        std::istringstream out(result.out);
+        std::string row;
+        std::getline(out, row);
+        if (part == 0)
+            joined += row + "\n";
+        while (std::getline(out, row)) {
+            const std::size_t line = row.rfind(",line ");
+            if (line != std::string::npos) {
+                std::size_t digits = 0;
+                const unsigned long number = std::stoul(row.substr(line + 6), &digits);
+                row.replace(line + 6, digits, std::to_string(number + cuts[part]));
+            }
+            joined += row + "\n";
+        }
     }
     EXPECT_TRUE(joined == whole.out) << "the parts differ from the whole";
 }
@@ -202,9 +232,9 @@ TEST_P(BatchProgram, RowsOnManyCoresGiveTheSameBytes) {
     // A full disk on many threads: a message and status 1.
     const ScratchFolder folder;
     const std::string file = writeFile(folder, "days.csv", sameDays(100000));
-    const testing::PipedResult full = testing::runPiped(
-        {"/bin/sh", "-c", "exec \"$0\" --csv --jobs 4 \"$1\" >/dev/full", program().path, file}, "",
-        std::chrono::seconds{30}, testing::StandardError::Apart);
+    const testing::PipedResult full =
+        testing::runPiped({"/bin/sh", "-c", "exec \"$0\" --csv --jobs 4 \"$1\" >/dev/full", program().path, file}, "",
+                          std::chrono::seconds{30}, testing::StandardError::Apart);
     EXPECT_EQ(exitStatusOf(full.status), 1);
     EXPECT_EQ(full.error, program().name + ": cannot write the standard output: No space left on device\n");
 }

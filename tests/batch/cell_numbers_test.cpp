@@ -1,5 +1,6 @@
 // The cells of a batch table: which are numbers, and the value typing them gives.
 #include "cell_numbers.h"
+#include "cell_rules.h"
 #include "numbers.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST(CellReading, WhatIsANumberAndWhatIsNot) {
 
 // With a decimal comma a cell gives the value that typing it with a point gives, whether
 // it is a plain decimal or goes to the number reader; a point is no number, and a text of
-// --na is missing before it is read.
+// --na (by its text, or a number by its value) is missing.
 TEST(CellReading, WithADecimalCommaAndMissingTexts) {
     struct Case {
         std::string cell;
@@ -83,11 +84,12 @@ TEST(CellReading, WithADecimalCommaAndMissingTexts) {
         {"1,2,3", CellVerdict::NotANumber, ""},
         {"NA", CellVerdict::Missing, ""},
         {" -9999 ", CellVerdict::Missing, ""},
-        {"-9999,0", CellVerdict::Number, "-9999.0"}, // not the text named
+        {"-9999,0", CellVerdict::Missing, ""}, // the value of the code named
+        {"-9999,5", CellVerdict::Number, "-9999.5"},
         {"", CellVerdict::Empty, ""},
         {"0," + std::string(254, '1'), CellVerdict::TooLong, ""},
     };
-    const CellRules rules{.decimalComma = true, .missingTexts = {"-9999", "NA"}};
+    const CellRules rules = testing::rulesWith(true, "-9999;NA");
     for (const Case& c : cases) {
         SCOPED_TRACE("cell '" + c.cell + "'");
         const CellReading reading = readCell(c.cell, rules);

@@ -1,5 +1,6 @@
 // One table through each program in-process: the header checks, the passed-through
 // fields, every kind of error row, the result forms, and a sink that fails.
+#include "cell_rules.h"
 #include "dewpoint_program.h"
 #include "memory_streams.h"
 #include "table_run.h"
@@ -15,6 +16,7 @@ namespace {
 
 using testing::MemorySink;
 using testing::MemorySource;
+using testing::rulesWith;
 
 struct RunResult {
     TableOutcome outcome;
@@ -22,13 +24,14 @@ struct RunResult {
 };
 
 RunResult runOn(const ProgramDescription& program, const std::string& input, const TableOptions& options = {},
-                std::size_t sinkCapacity = std::string::npos, char delimiter = 0) {
-    MemorySource source(input);
+                std::size_t sinkCapacity = std::string::npos, char delimiter = 0, unsigned jobs = 1,
+                std::size_t piece = 1 << 20) {
+    MemorySource source(input, piece);
     MemorySink sink(sinkCapacity);
     TableReader reader(source);
     TableWriter writer(sink, reader.detectDelimiter(delimiter));
     RunResult result;
-    result.outcome = runTable(program, reader, writer, options);
+    result.outcome = runTable(program, reader, writer, options, nullptr, jobs);
     result.output = sink.written;
     return result;
 }
@@ -55,29 +58,32 @@ TEST(TableRun, RowsOfTheDewPointProgram) {
          "\"say \"\"x\"\"\",20,25,15,150,1000," + EXAMPLE_RESULTS},
         {"all zero: the negative results", "z,0,0,0,0,0", "z,0,0,0,0,0,-1.02,1,0,6.117284,6.117284,0,-1.02,-.714,,"},
         {"error 5 at the power call of Qn", "d,20,-18,15,150,1000",
-         "d,20,-18,15,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 11,Ta below -17.8 C"},
+         "d,20,-18,15,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 11,line 2: Ta below -17.8 C"},
         {"error 5 at the power call of Ea", "d,20,20,25,150,1000",
-         "d,20,20,25,150,1000" + NO_RESULTS + ",Error 5 at pgm-ctr: 20,Td above Ta (or far below it): e above es_Ta"},
+         "d,20,20,25,150,1000" + NO_RESULTS +
+             ",Error 5 at pgm-ctr: 20,line 2: Td equal to Ta or above it (or far below it): e above es_Ta"},
         {"error 6 at the saturation pressure", "d,20,1E7,10,150,1013",
          "d,20,1E7,10,150,1013" + NO_RESULTS +
-             ",Error 6 at pgm-ctr: 17,Ta far too large: es_Ta beyond the single range"},
+             ",Error 6 at pgm-ctr: 17,line 2: Ta far too large: es_Ta beyond the single range"},
         {"1E39 in the first column asked", "d,1E39,x,,150,1000",
-         "d,1E39,x,,150,1000" + NO_RESULTS + ",Error 6 at pgm-ctr: 1,Qs beyond the single range (3.4E+38 in size)"},
+         "d,1E39,x,,150,1000" + NO_RESULTS +
+             ",Error 6 at pgm-ctr: 1,line 2: Qs beyond the single range (3.4E+38 in size)"},
         {"1E39 in the last column asked", "d,1,2,3,4,-1E39",
-         "d,1,2,3,4,-1E39" + NO_RESULTS + ",Error 6 at pgm-ctr: 5,p beyond the single range (3.4E+38 in size)"},
+         "d,1,2,3,4,-1E39" + NO_RESULTS + ",Error 6 at pgm-ctr: 5,line 2: p beyond the single range (3.4E+38 in size)"},
         {"a decimal comma", "d,20,\"17,8\",15,150,1000",
-         "d,20,\"17,8\",15,150,1000" + NO_RESULTS + ",\"Ta: \"\"17,8\"\" is not a number\","},
+         "d,20,\"17,8\",15,150,1000" + NO_RESULTS + ",\"Ta: \"\"17,8\"\" is not a number\",line 2"},
         {"a unit behind the number", "d,20,25 C,15,150,1000",
-         "d,20,25 C,15,150,1000" + NO_RESULTS + ",\"Ta: \"\"25 C\"\" is not a number\","},
-        {"an empty cell is no 0", "d,20,25,,150,1000", "d,20,25,,150,1000" + NO_RESULTS + ",Td: the cell is empty,"},
+         "d,20,25 C,15,150,1000" + NO_RESULTS + ",\"Ta: \"\"25 C\"\" is not a number\",line 2"},
+        {"an empty cell is no 0", "d,20,25,,150,1000",
+         "d,20,25,,150,1000" + NO_RESULTS + ",Td: the cell is empty,line 2"},
         {"a cell longer than a typed line", "d,20,25,15,150," + std::string(256, '1'),
          "d,20,25,15,150," + std::string(256, '1') + NO_RESULTS +
-             ",\"p: the cell holds 256 characters, more than a typed line (255)\","},
-        {"too few fields", "d,20,25", "d,20,25,,," + NO_RESULTS + ",\"the row has 3 fields, the header 6\","},
+             ",\"p: the cell holds 256 characters, more than a typed line (255)\",line 2"},
+        {"too few fields", "d,20,25", "d,20,25,,," + NO_RESULTS + ",\"the row has 3 fields, the header 6\",line 2"},
         {"too many fields", "d,20,25,15,150,1000,x",
-         "d,20,25,15,150,1000" + NO_RESULTS + ",\"the row has 7 fields, the header 6\","},
+         "d,20,25,15,150,1000" + NO_RESULTS + ",\"the row has 7 fields, the header 6\",line 2"},
         {"the first bad cell in the order asked", "d,abc,1E39,,150,1000",
-         "d,abc,1E39,,150,1000" + NO_RESULTS + ",\"Qs: \"\"abc\"\" is not a number\","},
+         "d,abc,1E39,,150,1000" + NO_RESULTS + ",\"Qs: \"\"abc\"\" is not a number\",line 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,18 +103,29 @@ TEST(TableRun, TheWetBulbRangeMessageAndTheOtherDelimiters) {
               "Tw\tvp\tp\tQs\tTa\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\tes_Tw\te\tEa\tE\tPET\terror\treason\n"
               "-1\t100\t1010\t5\t2\t5.529315E-2\t.431958\t.568042\t7.067103\t5.686041\t3.96504\t1."
               "922697\t1.116057\t.78124\t\t\n"
-              "70\t150\t1000\t20\t25\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\t\n"
-              "-17.79\t1\t1000\t1\t1\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\t\n");
+              "70\t150\t1000\t20\t25\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\tline 3\n"
+              "-17.79\t1\t1000\t1\t1\t\t\t\t\t\t\t\t\t\twet bulb temp. out of range\tline 4\n");
 }
 
+// A stray quote takes in no row: it is a character, its row an error row naming its line
+// and the lines it would have taken; the rows behind it are read as usual.
 TEST(TableRun, AnUnclosedQuoteAndAnOverlongRowAreErrorRows) {
     const std::string longRow = "x" + std::string(MOST_RECORD_BYTES, 'y') + ",1,2,3,4,5";
-    const RunResult result = runOn(DEW, "date;Qs;Ta;Td;vp;p\n" + longRow + "\nd;20;25;15;150;1000\nd;\"20;25\n");
-    EXPECT_EQ(result.output,
-              "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error;reason\n"
-              ";;;;;;;;;;;;;;the row is longer than 1048576 bytes, its fields are not kept;\n"
-              "d;20;25;15;150;1000;5.942238;.7408664;.2591336;31.66431;17.06659;9.047678;6.746962;4.722873;;\n"
-              "d;\"20;25\n\";;;;;;;;;;;;;a quoted field is not closed before the end of the input;\n");
+    const std::string day = "d;20;25;15;150;1000";
+    const std::string results = ";5.942238;.7408664;.2591336;31.66431;17.06659;9.047678;6.746962;4.722873;;\n";
+    const RunResult result = runOn(DEW, "date;Qs;Ta;Td;vp;p\n" + longRow + "\n" + day +
+                                            "\n\"Gauge 8 inch;20;25;15;150;1000\n" + day + "\n" + day + "\n");
+    EXPECT_EQ(result.outcome.rows, 5u);
+    EXPECT_EQ(
+        result.output,
+        "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error;reason\n"
+        ";;;;;;;;;;;;;;the row is longer than 1048576 bytes, its fields are not kept;line 2\n" +
+            day + results +
+            "\"\"\"Gauge 8 inch\";20;25;15;150;1000;;;;;;;;;the quote opening a field on line 4 is never closed (it "
+            "would take in the 3 lines to the end of the input): it is read as a character;line 4\n" +
+            day + results + day + results);
+    ASSERT_TRUE(result.outcome.summary.has_value());
+    EXPECT_EQ(result.outcome.summary->errorRows(), 2u);
 }
 
 // The delimiter chosen outside quoted fields or given, the decimal comma, and the cells
@@ -116,9 +133,8 @@ TEST(TableRun, AnUnclosedQuoteAndAnOverlongRowAreErrorRows) {
 TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
     const std::string semicolonHeader = "date;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error;reason\n";
     const std::string commaResults = "5,942238;,7408664;,2591336;31,66431;17,06659;9,047678;6,746962;4,722873;;";
-    const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = {.decimalComma = true, .missingTexts = {}}};
-    const TableOptions missing{.form = NumberForm::Dialogue,
-                               .cells = {.decimalComma = false, .missingTexts = {"-9999", "NA"}}};
+    const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = rulesWith(true)};
+    const TableOptions missing{.form = NumberForm::Dialogue, .cells = rulesWith(false, "-9999,NA")};
     struct Case {
         std::string name;
         TableOptions options;
@@ -150,6 +166,14 @@ TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
          ',',
          "date;x,Qs,Ta,Td,vp,p\nd;1,20,25,15,150,1000\n",
          "date;x,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd;1,20,25,15,150,1000," + EXAMPLE_RESULTS + "\n"},
+        {"tabs: a quote inside a field passes through as it stands, one at its start is quoted",
+         {},
+         0,
+         "date\tQs\tTa\tTd\tvp\tp\n8 \" gauge\t20\t25\t15\t150\t1000\n\"\"\"x\"\t20\t25\t15\t150\t1000\n",
+         "date\tQs\tTa\tTd\tvp\tp\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\te\tEa\tE\tPET\terror\treason\n8 \" "
+         "gauge\t20\t25\t15\t150\t1000\t5.942238\t.7408664\t.2591336\t31.66431\t17.06659\t9.047678\t6.746962\t4."
+         "722873\t\t\n\"\"\"x\"\t20\t25\t15\t150\t1000\t5.942238\t.7408664\t.2591336\t31.66431\t17.06659\t9."
+         "047678\t6.746962\t4.722873\t\t\n"},
         {"decimal commas read and written", decimalComma, 0,
          "date;Qs;Ta;Td;vp;p\nd;20,0;25;15;150;1000\ne;5;2;-1;100;1010\n",
          semicolonHeader + "d;20,0;25;15;150;1000;" + commaResults +
@@ -157,20 +181,19 @@ TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
         {"decimal commas with a tab, and a point that may be a thousands separator", decimalComma, 0,
          "Qs\tTa\tTd\tvp\tp\n20\t25\t15\t150\t1.013\n",
          "Qs\tTa\tTd\tvp\tp\tQn\tdelta_ratio\tgamma_ratio\tes_Ta\te\tEa\tE\tPET\terror\treason\n20\t25\t15\t150\t1.013"
-         "\t\t\t\t\t\t\t\t\t\"p: \"\"1.013\"\" is not a number with a decimal comma\"\t\n"},
+         "\t\t\t\t\t\t\t\t\tp: \"1.013\" is not a number with a decimal comma\tline 2\n"},
         {"CR alone ends the lines, as the header's",
          {},
          0,
          "date,Qs,Ta,Td,vp,p\rd,20,25,15,150,1000\r\r\"e\n\",20,25,15,150,1000\r",
          "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,20,25,15,150,1000," + EXAMPLE_RESULTS +
              "\n\"e\n\",20,25,15,150,1000," + EXAMPLE_RESULTS + "\n"},
-        {"missing values: never computed, the first in the order asked", missing, 0,
+        {"missing values: never computed, the first in the order asked, a code matched by its value", missing, 0,
          "date,Qs,Ta,Td,vp,p\nd,20, -9999 ,15,150,NA\nd,20,25,15,150,-9999.0\nd,20,25,15,150,na\n",
          "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\nd,20, -9999 ,15,150,NA" + NO_RESULTS +
-             ",Ta: missing (-9999),\nd,20,25,15,150,-9999.0,5.942238,-.4004227,1.400423,31.66431,17.06659,9.047678,10."
-             "29117,7.203817,,"
-             "\nd,20,25,15,150,na" +
-             NO_RESULTS + ",\"p: \"\"na\"\" is not a number\",\n"},
+             ",Ta: missing (-9999),line 2\nd,20,25,15,150,-9999.0" + NO_RESULTS +
+             ",p: missing (-9999.0),line 3\nd,20,25,15,150,na" + NO_RESULTS +
+             ",\"p: \"\"na\"\" is not a number\",line 4\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,8 +208,8 @@ TEST(TableRun, DelimitersDecimalCommasAndMissingValues) {
     EXPECT_EQ(refused.output, "");
 }
 
-// The reason column: for a fault, what in the observations caused it, from the program's
-// location table; empty for results and for the other error rows.
+// The reason column: for an error row its input line, and for a fault what in the
+// observations caused it, from the program's location table; empty for results.
 TEST(TableRun, TheReasonOfEachFaultFromTheLocationTable) {
     struct Case {
         const ProgramDescription* program;
@@ -194,20 +217,27 @@ TEST(TableRun, TheReasonOfEachFaultFromTheLocationTable) {
         std::string errorAndReason;
     };
     const std::vector<Case> cases = {
-        {&DEW, "20,-18,15,150,1000", "Error 5 at pgm-ctr: 11,Ta below -17.8 C"},
-        {&DEW, "20,20,25,150,1000", "Error 5 at pgm-ctr: 20,Td above Ta (or far below it): e above es_Ta"},
-        {&DEW, "20,20,-241,150,1000", "Error 5 at pgm-ctr: 20,Td above Ta (or far below it): e above es_Ta"},
-        {&DEW, "20,1E7,10,150,1013", "Error 6 at pgm-ctr: 17,Ta far too large: es_Ta beyond the single range"},
-        {&DEW, "20,20,1E10,150,1000", "Error 6 at pgm-ctr: 19,Td far too large: e beyond the single range"},
-        {&DEW, "3E38,25,15,150,1000", "Error 6 at pgm-ctr: 12,Qs or Ta far too large: Qn beyond the single range"},
-        {&DEW, "20,25,15,150,1E39", "Error 6 at pgm-ctr: 5,p beyond the single range (3.4E+38 in size)"},
-        {&WET, "20,25,15,150,0", "Error 11 at pgm-ctr: 29,p is 0"},
-        {&WET, "20,-18,-20,150,1000", "Error 5 at pgm-ctr: 11,Ta below -17.8 C"},
-        {&WET, "20,20,25,150,1000", "Error 5 at pgm-ctr: 31,Tw above Ta (or p far from a station's): e above es_Ta"},
-        {&WET, "20,25,6000000,150,1000", "Error 6 at pgm-ctr: 19,Tw far too large: es_Tw beyond the single range"},
-        {&WET, "20,25,1E39,150,1000", "Error 6 at pgm-ctr: 3,Tw beyond the single range (3.4E+38 in size)"},
-        {&WET, "20,25,70,150,1000", "wet bulb temp. out of range,"},
-        {&WET, "20,25,x,150,1000", "\"Tw: \"\"x\"\" is not a number\","},
+        {&DEW, "20,-18,15,150,1000", "Error 5 at pgm-ctr: 11,line 2: Ta below -17.8 C"},
+        {&DEW, "20,20,25,150,1000",
+         "Error 5 at pgm-ctr: 20,line 2: Td equal to Ta or above it (or far below it): e above es_Ta"},
+        {&DEW, "20,24,24,150,1000",
+         "Error 5 at pgm-ctr: 20,line 2: Td equal to Ta or above it (or far below it): e above es_Ta"},
+        {&DEW, "20,20,-241,150,1000",
+         "Error 5 at pgm-ctr: 20,line 2: Td equal to Ta or above it (or far below it): e above es_Ta"},
+        {&DEW, "20,1E7,10,150,1013", "Error 6 at pgm-ctr: 17,line 2: Ta far too large: es_Ta beyond the single range"},
+        {&DEW, "20,20,1E10,150,1000", "Error 6 at pgm-ctr: 19,line 2: Td far too large: e beyond the single range"},
+        {&DEW, "3E38,25,15,150,1000",
+         "Error 6 at pgm-ctr: 12,line 2: Qs or Ta far too large: Qn beyond the single range"},
+        {&DEW, "20,25,15,150,1E39", "Error 6 at pgm-ctr: 5,line 2: p beyond the single range (3.4E+38 in size)"},
+        {&WET, "20,25,15,150,0", "Error 11 at pgm-ctr: 29,line 2: p is 0"},
+        {&WET, "20,-18,-20,150,1000", "Error 5 at pgm-ctr: 11,line 2: Ta below -17.8 C"},
+        {&WET, "20,20,25,150,1000",
+         "Error 5 at pgm-ctr: 31,line 2: Tw above Ta (or p far from a station's): e above es_Ta"},
+        {&WET, "20,25,6000000,150,1000",
+         "Error 6 at pgm-ctr: 19,line 2: Tw far too large: es_Tw beyond the single range"},
+        {&WET, "20,25,1E39,150,1000", "Error 6 at pgm-ctr: 3,line 2: Tw beyond the single range (3.4E+38 in size)"},
+        {&WET, "20,25,70,150,1000", "wet bulb temp. out of range,line 2"},
+        {&WET, "20,25,x,150,1000", "\"Tw: \"\"x\"\" is not a number\",line 2"},
         {&WET, "20,25,15,150,1000", ","},
     };
     for (const Case& c : cases) {
@@ -233,26 +263,24 @@ TEST(TableRun, ControlBytesInTheErrorColumnAreShownAsEscapes) {
         {"a line feed inside quotes", "\"2\n5\"", "Ta: \"\"2\\x0a5\"\" is not a number"},
         {"a tab stays", "2\t5", "Ta: \"\"2\t5\"\" is not a number"},
     };
-    const TableOptions missing{.form = NumberForm::Dialogue,
-                               .cells = {.decimalComma = false, .missingTexts = {"\x1b"}}};
+    const TableOptions missing{.form = NumberForm::Dialogue, .cells = rulesWith(false, "\x1b")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RunResult result = runOn(DEW, "date,Qs,Ta,Td,vp,p\n" + c.cell + ",20," + c.cell + ",15,150,1000\n");
         const std::string row = result.output.substr(result.output.find('\n') + 1);
         EXPECT_EQ(row.substr(0, c.cell.size()), c.cell) << "the date field as it came";
-        EXPECT_NE(row.find(",\"" + c.error + "\",\n"), std::string::npos) << row;
+        EXPECT_NE(row.find(",\"" + c.error + "\",line 2\n"), std::string::npos) << row;
     }
     const RunResult result = runOn(DEW, "date,Qs,Ta,Td,vp,p\nd,20,\x1b,15,150,1000\n", missing);
-    EXPECT_NE(result.output.find(",Ta: missing (\\x1b),\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(",Ta: missing (\\x1b),line 2\n"), std::string::npos) << result.output;
 }
 
 // The summary says nothing of a clean table, and else what a person loading station
 // exports needs to know: the error rows by kind and column with a hint, missing-value
 // codes computed as values, and values that look like a unit mistake.
 TEST(TableRun, TheSummaryOfARun) {
-    const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = {.decimalComma = true, .missingTexts = {}}};
-    const TableOptions missing{.form = NumberForm::Dialogue,
-                               .cells = {.decimalComma = false, .missingTexts = {"-9999"}}};
+    const TableOptions decimalComma{.form = NumberForm::Dialogue, .cells = rulesWith(true)};
+    const TableOptions missing{.form = NumberForm::Dialogue, .cells = rulesWith(false, "-9999")};
     const std::string day = "20,25,15,150,1000\n";
     struct Case {
         std::string name;
@@ -266,24 +294,35 @@ TEST(TableRun, TheSummaryOfARun) {
          {},
          "Qs;Ta;Td;vp;p\n20;17,8;12;140;1005\n20;18,1;12;140;1005\n20;18;12;140;1005\n",
          "pet_dewpoint: 3 rows read, 1 with results, 2 error rows:\n"
-         "  2 rows: Ta: \"17,8\" is not a number — decimal commas? try --decimal-comma\n"},
+         "  2 rows (the first on line 2): Ta: \"17,8\" is not a number — decimal commas? try --decimal-comma\n"},
         {"read with it: nothing", decimalComma, "Qs;Ta;Td;vp;p\n20;17,8;12;140;1005\n", ""},
         {"a point with it", decimalComma, "Qs;Ta;Td;vp;p\n20;17,8;12;140;1.013,2\n",
          "pet_dewpoint: 1 row read, 0 with results, 1 error row:\n"
-         "  1 row: p: \"1.013,2\" is not a number with a decimal comma — a decimal point or thousands separators? "
+         "  1 row (line 2): p: \"1.013,2\" is not a number with a decimal comma — a decimal point or thousands "
+         "separators? "
          "--decimal-comma takes no point\n"},
         {"decimal commas in quotes under the comma",
          {},
          "Qs,Ta,Td,vp,p\n20,\"17,8\",12,140,1005\n",
          "pet_dewpoint: 1 row read, 0 with results, 1 error row:\n"
-         "  1 row: Ta: \"17,8\" is not a number — decimal commas? export with semicolons and try --decimal-comma\n"},
+         "  1 row (line 2): Ta: \"17,8\" is not a number — decimal commas? export with semicolons and try "
+         "--decimal-comma\n"},
         {"faults with their reason, marks of missing values, rows of the wrong shape",
          {},
          "Qs,Ta,Td,vp,p\n20,-18,15,150,1000\n20,NA,15,150,1000\n20,-20,15,150,1000\n20,25\n",
          "pet_dewpoint: 4 rows read, 0 with results, 4 error rows:\n"
-         "  2 rows: Error 5 at pgm-ctr: 11 (Ta below -17.8 C)\n"
-         "  1 row: Ta: \"NA\" is not a number — a missing-value mark? try --na NA\n"
-         "  1 row: the row has 2 fields, the header 5\n"},
+         "  2 rows (the first on line 2): Error 5 at pgm-ctr: 11 (Ta below -17.8 C)\n"
+         "  1 row (line 3): Ta: \"NA\" is not a number — a missing-value mark? try --na NA\n"
+         "  1 row (line 5): the row has 2 fields, the header 5\n"},
+        {"field counts grouped by the count, a stray quote with its line",
+         {},
+         "Qs,Ta,Td,vp,p,x\n1,2,3,4,5\n1,2,3,4,5,6,7\n1,2,3,4,5\n1\n\"a,2,3,4,5,6\n",
+         "pet_dewpoint: 5 rows read, 0 with results, 5 error rows:\n"
+         "  2 rows (the first on line 2): the row has 5 fields, the header 6\n"
+         "  1 row (line 3): the row has 7 fields, the header 6\n"
+         "  1 row (line 5): the row has 1 field, the header 6\n"
+         "  1 row (line 6): the quote opening a field on line 6 is never closed (it would take in the 1 line to the "
+         "end of the input): it is read as a character\n"},
         {"a missing-value code computed as a value",
          {},
          "Qs,Ta,Td,vp,p\n" + day + "20,25,15,150,-9999\n-999.9,25,15,150,1000\n",
@@ -292,8 +331,8 @@ TEST(TableRun, TheSummaryOfARun) {
          "pet_dewpoint: p is -9999 on 1 row, computed as a value: a missing-value code? try --na -9999\n"},
         {"with --na the code is an error row", missing, "Qs,Ta,Td,vp,p\n20,25,15,150,-9999\n20,-9999,15,150,-9999\n",
          "pet_dewpoint: 2 rows read, 0 with results, 2 error rows:\n"
-         "  1 row: p: missing (-9999)\n"
-         "  1 row: Ta: missing (-9999)\n"},
+         "  1 row (line 2): p: missing (-9999)\n"
+         "  1 row (line 3): Ta: missing (-9999)\n"},
         {"pressure in kPa",
          {},
          "Qs,Ta,Td,vp,p\n20,25,15,150,101.3\n" + day,
@@ -312,11 +351,39 @@ TEST(TableRun, TheSummaryOfARun) {
          "pet_dewpoint: 1 row read, 1 with results, 0 error rows\n"
          "pet_dewpoint: Qs above 45 MJ/(m2*d) on 1 row with results: W/m2 or kJ/(m2*d)? Qs is in MJ/(m2*d); 1 "
          "W/m2 is 0.0864 MJ/(m2*d)\n"},
+        {"codes by value, the less common codes too, in the decimal mark in use",
+         {},
+         "Qs,Ta,Td,vp,p\n20,25,15,150,-9999.0\n20,25,15,150,-7999\n-6999.00,25,15,150,1000\n",
+         "pet_dewpoint: 3 rows read, 3 with results, 0 error rows\n"
+         "pet_dewpoint: Qs is -6999 on 1 row, computed as a value: a missing-value code? try --na -6999\n"
+         "pet_dewpoint: p is -9999 on 1 row, computed as a value: a missing-value code? try --na -9999\n"
+         "pet_dewpoint: p is -7999 on 1 row, computed as a value: a missing-value code? try --na -7999\n"},
+        {"a code with a decimal comma", decimalComma, "Qs;Ta;Td;vp;p\n-999,90;25;15;150;1000\n",
+         "pet_dewpoint: 1 row read, 1 with results, 0 error rows\n"
+         "pet_dewpoint: Qs is -999,9 on 1 row, computed as a value: a missing-value code? try --na -999,9\n"},
+        {"temperatures in kelvin",
+         {},
+         "Qs,Ta,Td,vp,p\n20,298.15,288.15,150,1000\n20,298.15,15,150,1000\n",
+         "pet_dewpoint: 2 rows read, 2 with results, 0 error rows\n"
+         "pet_dewpoint: Ta 150 degC or above on 2 rows with results: K? temperatures are in degC; 0 degC is 273.15 "
+         "K\n"
+         "pet_dewpoint: Td 150 degC or above on 1 row with results: K? temperatures are in degC; 0 degC is 273.15 "
+         "K\n"},
+        {"negative insolation, wind run and pressure",
+         {},
+         "Qs,Ta,Td,vp,p\n-3,25,15,150,1000\n20,25,15,-150,1000\n20,25,15,150,-1000\n",
+         "pet_dewpoint: 3 rows read, 3 with results, 0 error rows\n"
+         "pet_dewpoint: Qs below 0 on 1 row with results: insolation is never negative: a missing-value code or a "
+         "slip of sign?\n"
+         "pet_dewpoint: vp below 0 on 1 row with results: a wind run is never negative: a missing-value code or a "
+         "slip of sign?\n"
+         "pet_dewpoint: p below 0 on 1 row with results: pressure is never negative: a missing-value code or a "
+         "slip of sign?\n"},
         {"control bytes of a cell shown as escapes",
          {},
          "Qs,Ta,Td,vp,p\n20,\x1b[31m,15,150,1000\n",
          "pet_dewpoint: 1 row read, 0 with results, 1 error row:\n"
-         "  1 row: Ta: \"\\x1b[31m\" is not a number\n"},
+         "  1 row (line 2): Ta: \"\\x1b[31m\" is not a number\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,17 +411,52 @@ TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
     };
     const std::string expected = "the columns expected are Qs, Ta, Td, vp and p, named in any order and any case";
     const std::vector<Case> cases = {
-        {"Qs,Ta,vp,p", "the header lacks the column Td; " + expected},
-        {"date,station", "the header lacks the columns Qs, Ta, Td, vp and p; " + expected},
-        {"Qs,Ta,Td,vp,p,TA", "the header names the column Ta twice; " + expected},
-        {"qs,ta,vp,VP,p", "the header lacks the column Td and names the column vp twice; " + expected},
-        {"Qs,Ta,Tw,vp,p", "the header lacks the column Td; it names Tw, the wet-bulb temperature, which "
-                          "pet_wetbulb takes; " +
+        {"Qs,Ta,vp,p",
+         "the header lacks the column Td; split at ',', the header has 4 fields: \"Qs\", \"Ta\", \"vp\", \"p\"; " +
+             expected},
+        {"date,station",
+         "the header lacks the columns Qs, Ta, Td, vp and p; split at ',', the header has 2 fields: \"date\", "
+         "\"station\"; " +
+             expected},
+        {"Qs,Ta,Td,vp,p,TA",
+         "the header names the column Ta twice; split at ',', the header has 6 fields: \"Qs\", \"Ta\", \"Td\", "
+         "\"vp\", \"p\", \"TA\"; " +
+             expected},
+        {"qs,ta,vp,VP,p",
+         "the header lacks the column Td and names the column vp twice; split at ',', the header has 5 fields: "
+         "\"qs\", \"ta\", \"vp\", \"VP\", \"p\"; " +
+             expected},
+        {"Qs,Ta,Tw,vp,p",
+         "the header lacks the column Td; it names Tw, the wet-bulb temperature, which pet_wetbulb takes; split at "
+         "',', the header has 5 fields: \"Qs\", \"Ta\", \"Tw\", \"vp\", \"p\"; " +
+             expected},
+        {"Qs,Ta,TW,vp",
+         "the header lacks the columns Td and p; it names Tw, the wet-bulb temperature, which pet_wetbulb takes; "
+         "split at ',', the header has 4 fields: \"Qs\", \"Ta\", \"TW\", \"vp\"; " +
+             expected},
+        {"Qs,Tw,Td,vp",
+         "the header lacks the columns Ta and p; split at ',', the header has 4 fields: \"Qs\", \"Tw\", \"Td\", "
+         "\"vp\"; " +
+             expected},
+        {"date,Station;Name,Qs,Ta,Td,vp,p",
+         "the header lacks the columns Qs, Ta, Td, vp and p; split at ';', the header has 2 fields: "
+         "\"date,Station\", \"Name,Qs,Ta,Td,vp,p\"; split at ',' it has every column: try --delimiter ','; " +
+             expected},
+        {"\"Qs,Ta\",Td,vp,p", "the header lacks the columns Qs and Ta; split at ',', the header has 4 fields: "
+                              "\"Qs,Ta\", \"Td\", \"vp\", \"p\"; " +
+                                  expected},
+        {"Qs Ta Td vp p", "the header lacks the columns Qs, Ta, Td, vp and p; split at ',', the header has 1 field: "
+                          "\"Qs Ta Td vp p\"; " +
                               expected},
-        {"Qs,Ta,TW,vp", "the header lacks the columns Td and p; it names Tw, the wet-bulb temperature, which "
-                        "pet_wetbulb takes; " +
-                            expected},
-        {"Qs,Tw,Td,vp", "the header lacks the columns Ta and p; " + expected},
+        {"Qs|Ta|Td|vp|p|a long name of a column, cut short|b|c|d|e\x1b",
+         "the header lacks the columns Qs, Ta, Td, vp and p; split at ',', the header has 2 fields: \"Qs|Ta|Td|vp|p|a "
+         "long nam...\", \" cut short|b|c|d|e\\x1b\"; split at '|' it has every column: try --delimiter '|'; " +
+             expected},
+        {"d\tQs\tTemp\tTd\tvp\tp\tx1\tx2\tx3\ty",
+         "the header lacks the column Ta; split at a tab, the header has 10 "
+         "fields: \"d\", \"Qs\", \"Temp\", \"Td\", \"vp\", \"p\", \"x1\", \"x2\" "
+         "and 2 more; " +
+             expected},
         {std::string("\xFF\xFEQ\0s\0,\0T\0", 10), "the input is UTF-16 text (a spreadsheet's \"Unicode text\"), not "
                                                   "UTF-8: save the sheet as \"CSV UTF-8\", or convert the file with "
                                                   "iconv -f UTF-16 -t UTF-8"},
@@ -382,10 +484,61 @@ TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
         EXPECT_EQ(result.outcome.message, c.message);
         EXPECT_EQ(result.output, "");
     }
-    // Names in any case and with blanks around them.
-    const RunResult result = runOn(DEW, " P ,VP,td,\"Ta\",qS\n1000,150,15,25,20\n");
+    // Names in any case and with blanks around them, a tab among them.
+    const RunResult result = runOn(DEW, " P ,VP,td,\"Ta\t\",qS\n1000,150,15,25,20\n");
     EXPECT_EQ(result.outcome.end, TableOutcome::End::Done);
-    EXPECT_EQ(result.output, " P ,VP,td,Ta,qS," + DEW_RESULT_HEADER + "\n1000,150,15,25,20," + EXAMPLE_RESULTS + "\n");
+    EXPECT_EQ(result.output,
+              " P ,VP,td,Ta\t,qS," + DEW_RESULT_HEADER + "\n1000,150,15,25,20," + EXAMPLE_RESULTS + "\n");
+}
+
+// Rows on many threads give the bytes and the summary of one thread, whatever the rows
+// hold and wherever the blocks and the reader's refills cut them.
+TEST(TableRun, RowsOnManyThreadsGiveTheBytesOfOne) {
+    const std::vector<std::string> rows = {
+        "d,20,25,15,150,1000\n",
+        "d,20,25,15,150,1000\r\n",
+        "d,20,25,15,150,1000\r",
+        "\"q,1\",20,25,15,150,1000\n",
+        "\"two\nlines\",20,-18,15,150,1000\r\n",
+        "d,20,25\n",
+        "\n\r\n",
+        "d,20,x,15,150,1000\n",
+        "d,20,25,15,150,-9999\n",
+    };
+    std::string mix = "date,Qs,Ta,Td,vp,p\n";
+    for (std::size_t i = 0; i < 60000; ++i)
+        mix += rows[(i * 7) % rows.size()];
+    // Rows of 17 bytes behind the header: the first block of 2^20 bytes ends between the CR
+    // and the LF of a row (2^20 + 1 is 17 * 61681).
+    std::string crLf = "date,Qs,Ta,Td,vp,p\n";
+    for (std::size_t i = 0; i < 70000; ++i)
+        crLf += "d,20,2,1,15,100\r\n";
+    struct Case {
+        std::string name;
+        std::string input;
+    };
+    const std::vector<Case> cases = {
+        {"rows of every kind", mix},
+        {"a line beyond the limit", mix + std::string(MOST_RECORD_BYTES + 10, 'x') + "\nd,20,25,15,150,1000\n"},
+        {"a quote never closed", mix + "\"open,20,25,15,150,1000\nd,20,25,15,150,1000\n"},
+        {"a quote never closed within the limit",
+         mix + "\"open\n" + std::string(MOST_RECORD_BYTES, 'y') + "\nd,1,2,3,4,5\n"},
+        {"a CR LF across the end of a block", crLf + "d,20,25\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string& input = c.input;
+        const RunResult one = runOn(DEW, input);
+        ASSERT_EQ(one.outcome.end, TableOutcome::End::Done);
+        for (const unsigned jobs : {2u, 7u}) {
+            for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{4093}}) {
+                SCOPED_TRACE(c.name + ", " + std::to_string(jobs) + " threads, pieces of " + std::to_string(piece));
+                const RunResult many = runOn(DEW, input, {}, std::string::npos, 0, jobs, piece);
+                EXPECT_EQ(many.outcome.rows, one.outcome.rows);
+                EXPECT_TRUE(many.output == one.output) << "the output differs";
+                EXPECT_EQ(many.outcome.summary->text(), one.outcome.summary->text());
+            }
+        }
+    }
 }
 
 TEST(TableRun, AFailingSinkEndsTheRunAsAWriteError) {

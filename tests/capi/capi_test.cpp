@@ -162,6 +162,27 @@ TEST(Compute, ThreadsGiveWhatOneThreadGives) {
     }
 }
 
+// A result column of stride 0 holds the last row's values, whatever the threads asked; a
+// negative count of threads is an error of the call.
+TEST(Compute, AResultColumnOfStrideZeroHoldsTheLastRowsValueOnAnyThreads) {
+    const std::vector<Day> days = manyDays(100'000);
+    const Output each = computeDays(PET_DEWPOINT, days, 1);
+    const auto in = columnsOf(days);
+    for (const int threads : {0, 1, 4}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        std::array<float, 8> last{};
+        std::array<pet_result_column, 8> out{};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = {&last[i], 0};
+        ASSERT_EQ(pet_compute(PET_DEWPOINT, days.size(), in.data(), out.data(), nullptr, threads), PET_SUCCESS);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            EXPECT_EQ(std::memcmp(&last[i], &each.results[i].back(), sizeof(float)), 0) << "result " << i;
+    }
+    pet_outcome outcome{7, 7, 7, 7};
+    EXPECT_EQ(pet_compute(PET_DEWPOINT, 1, in.data(), nullptr, &outcome, -1), PET_ERROR_ARGUMENT);
+    EXPECT_EQ(outcome.kind, 7) << "nothing written";
+}
+
 TEST(Compute, TwoProgramsOnTwoThreadsAtOnceGiveWhatEachGivesAlone) {
     const std::vector<Day> days = manyDays(50'000);
     const Output dewPointAlone = computeDays(PET_DEWPOINT, days, 1);
@@ -409,6 +430,64 @@ TEST(Calls, AnOutcomeTextOfNoOutcomeIsAnErrorAndAShortBufferHoldsItsBeginning) {
     const pet_outcome ok{PET_OK, 0, 0, -1};
     EXPECT_EQ(pet_outcome_text(PET_WETBULB, &ok, room, sizeof room), 0);
     EXPECT_STREQ(room, "");
+}
+
+// The texts of exactly the outcomes each program gives: a fault only at a site of its
+// location table with that site's code, the range message only where there is one.
+TEST(Calls, AnOutcomeTextOnlyForAnOutcomeTheProgramGives) {
+    struct Case {
+        pet_program program;
+        pet_outcome outcome;
+        std::string text; // empty: PET_ERROR_ARGUMENT
+    };
+    const std::vector<Case> cases = {
+        {PET_DEWPOINT, {PET_OUT_OF_RANGE, 0, 0, -1}, ""},
+        {PET_WETBULB, {PET_OUT_OF_RANGE, 0, 0, -1}, "wet bulb temp. out of range"},
+        {PET_DEWPOINT, {PET_FAULT, 70000, 11, -1}, ""},
+        {PET_DEWPOINT, {PET_FAULT, 0, 0, -1}, ""},
+        {PET_DEWPOINT, {PET_FAULT, 5, 0, -1}, ""},
+        {PET_DEWPOINT, {PET_FAULT, 5, 11, -1}, "Error 5 at pgm-ctr: 11"},
+        {PET_DEWPOINT, {PET_FAULT, 6, 11, -1}, ""},
+        {PET_DEWPOINT, {PET_FAULT, 6, 1, -1}, "Error 6 at pgm-ctr: 1"},
+        {PET_DEWPOINT, {PET_FAULT, 5, 1, -1}, ""},
+        {PET_DEWPOINT, {PET_FAULT, 6, 31, -1}, "Error 6 at pgm-ctr: 31"},
+        {PET_DEWPOINT, {PET_FAULT, 6, 32, -1}, ""},
+        {PET_DEWPOINT, {PET_FAULT, 11, 29, -1}, ""},
+        {PET_WETBULB, {PET_FAULT, 11, 29, -1}, "Error 11 at pgm-ctr: 29"},
+        {PET_WETBULB, {PET_FAULT, 6, -1, -1}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(pet_program_name(c.program)) + " {" + std::to_string(c.outcome.kind) + ", " +
+                     std::to_string(c.outcome.code) + ", " + std::to_string(c.outcome.location) + "}");
+        char room[64] = "untouched";
+        const int length = pet_outcome_text(c.program, &c.outcome, room, sizeof room);
+        if (c.text.empty()) {
+            EXPECT_EQ(length, PET_ERROR_ARGUMENT);
+            EXPECT_STREQ(room, "untouched");
+        } else {
+            EXPECT_EQ(length, static_cast<int>(c.text.size()));
+            EXPECT_EQ(room, c.text);
+        }
+    }
+    // And every outcome the programs give has its text: ordinary days, faulting ones and
+    // values beyond the range in each column.
+    std::vector<Day> days = manyDays(20'000);
+    for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k) {
+        for (const double extreme : {1E39, -1E39, 1E30, -1E30, 0.0, -300.0, 1E7}) {
+            Day day = EXAMPLE_DAY;
+            day[k] = extreme;
+            days.push_back(day);
+        }
+    }
+    for (const pet_program program : {PET_DEWPOINT, PET_WETBULB}) {
+        const Output output = computeDays(program, days, 1);
+        for (const pet_outcome& outcome : output.outcomes) {
+            char room[64];
+            ASSERT_GE(pet_outcome_text(program, &outcome, room, sizeof room), 0)
+                << pet_program_name(program) << " {" << outcome.kind << ", " << outcome.code << ", " << outcome.location
+                << "}";
+        }
+    }
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace penman::testing {
 namespace {
@@ -90,9 +93,53 @@ INSTANTIATE_TEST_SUITE_P(PipeAndTerminal, DewPointRun, ::testing::Values(false, 
 // such a file are the answers, the mark neither typed nor echoed (it used to make Qs 0). A
 // keyboard types no such mark, so this is a pipe's case alone.
 TEST(DewPointPipe, AByteOrderMarkBeforePipedAnswersIsSkipped) {
-    const ProgramRun result = runThroughPipe(PROGRAM, {"\xEF\xBB\xBF" "20", "25", "15", "150", "1000"});
+    const ProgramRun result = runThroughPipe(PROGRAM, {"\xEF\xBB\xBF"
+                                                       "20",
+                                                       "25", "15", "150", "1000"});
     EXPECT_EQ(result.transcript, dialogue(PROMPTS, RUNS[0].typed) + RUNS[0].afterDialogue);
     EXPECT_TRUE(exitedWithZero(result.status));
+}
+
+// Windows PowerShell 5.1's > and Notepad's "Unicode" write UTF-16 with its byte-order mark:
+// read byte by byte the answers would be zeros. Such an input (UTF-32 too) is named on
+// standard error, nothing is computed, and the status is 1.
+TEST(DewPointPipe, WideTextAnswersAreRefusedWithTheirEncodingNamed) {
+    struct Case {
+        const char* encoding;
+        std::string input; // "20" and a line end after the mark
+    };
+    const std::vector<Case> cases = {
+        {"UTF-16", std::string("\xFF\xFE"
+                               "2\0"
+                               "0\0"
+                               "\n\0",
+                               8)},
+        {"UTF-16", std::string("\xFE\xFF"
+                               "\0"
+                               "2\0"
+                               "0\0\n",
+                               8)},
+        {"UTF-32", std::string("\xFF\xFE\0\0"
+                               "2\0\0\0"
+                               "\n\0\0\0",
+                               12)},
+        {"UTF-32", std::string("\0\0\xFE\xFF"
+                               "\0\0\0"
+                               "2\0\0\0\n",
+                               12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.encoding) + " beginning with byte " +
+                     std::to_string(static_cast<unsigned char>(c.input[0])));
+        const PipedResult result = runPiped({PROGRAM}, c.input, std::chrono::milliseconds{30000}, StandardError::Apart);
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 1) << result.status;
+        EXPECT_EQ(result.output, PROMPTS[0]) << "nothing but the first prompt";
+        EXPECT_NE(
+            result.error.find("pet_dewpoint: the answers on standard input are " + std::string(c.encoding) + " text"),
+            std::string::npos)
+            << result.error;
+    }
 }
 
 TEST(DewPointTerminal, TheBreakKeyEndsSilentlyAndGivesTheTerminalBack) {
@@ -124,7 +171,9 @@ TEST_P(DewPointDumbTerminal, ReadsLinesWithoutAnyControlSequence) {
     PtyOptions options;
     options.environment = {GetParam().term};
     PtyProgram run({PROGRAM}, options);
-    const std::vector<std::string> answers = {"21\x7f" "0", "25", "15", "150", "1000"};
+    const std::vector<std::string> answers = {"21\x7f"
+                                              "0",
+                                              "25", "15", "150", "1000"};
     for (std::size_t i = 0; i < answers.size(); ++i) {
         ASSERT_TRUE(run.waitForText(PROMPTS[i].substr(0, PROMPTS[i].size() - 1))) << run.screen().text();
         run.send(answers[i] + "\r");

@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace penman::testing {
@@ -108,10 +109,20 @@ void expectAtMostOneErrorLineAtTheEnd(const std::string& transcript) {
 
 class HostileStream : public ::testing::TestWithParam<HostileCase> {};
 
+// Whether the bytes begin with the byte-order mark of UTF-16 or UTF-32: a pipe of wide text,
+// which the dialogue refuses with status 1.
+bool beginsAsWideText(const std::string& bytes) {
+    return bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0 ||
+           bytes.rfind(std::string("\0\0\xFE\xFF", 4), 0) == 0;
+}
+
 TEST_P(HostileStream, ThroughAPipe) {
     const PipedResult result = runPiped({GetParam().program->path}, GetParam().stream.bytes);
     ASSERT_FALSE(result.timedOut) << "still running after 30 s";
-    EXPECT_TRUE(exitedWithZero(result.status)) << "wait status " << result.status;
+    if (beginsAsWideText(GetParam().stream.bytes))
+        EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 1) << "wait status " << result.status;
+    else
+        EXPECT_TRUE(exitedWithZero(result.status)) << "wait status " << result.status;
     expectAtMostOneErrorLineAtTheEnd(result.output);
     std::istringstream lines(result.output);
     for (std::string line; std::getline(lines, line);)

@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -154,9 +156,9 @@ TEST_F(WineConsole, TypedCharactersShowTheirCodePage437Glyphs) {
     ASSERT_TRUE(tmux.waitForText(PROMPTS[1], WINE_START));
     type(tmux, {"1E39", "{Enter}"});
     ASSERT_EQ(tmux.waitForExit(WINE_START), 0);
-    EXPECT_EQ(tmux.capture(), (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): \u00e4\u263a x\u263a",
-                                                        "Enter air temperature, Ta (C): 1E39", "",
-                                                        "Error 6 at pgm-ctr: 2"}));
+    EXPECT_EQ(tmux.capture(),
+              (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): \u00e4\u263a x\u263a",
+                                        "Enter air temperature, Ta (C): 1E39", "", "Error 6 at pgm-ctr: 2"}));
 }
 
 // The path of a file as Wine names it (its drive Z: is the root folder).
@@ -193,8 +195,8 @@ TEST_F(WineConsole, TheBreakEndsAtOnceSilentlyAndGivesTheConsoleBack) {
     const auto status = tmux.waitForExit(WINE_START);
     std::remove(trigger.c_str());
     EXPECT_EQ(status, 0) << "105-107: the console was not given back as found";
-    EXPECT_EQ(tmux.capture(), (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): 20",
-                                                        "Enter air temperature, Ta (C): 12"}));
+    EXPECT_EQ(tmux.capture(),
+              (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): 20", "Enter air temperature, Ta (C): 12"}));
 }
 
 TEST_F(WineConsole, TheBreakEndsAWaitForAPipeThatBringsNothing) {
@@ -220,6 +222,43 @@ TEST_F(WineConsole, AnErrorLineEndGivesTheConsoleBack) {
               (std::vector<std::string>{"Enter insolation, Qs (MJ/(m2*d): 1E39", "", "Error 6 at pgm-ctr: 1"}));
 }
 
+// The programs write an argument, and the table mode its file names, its summary and its
+// errors, to a console through the console's Unicode output: each character shows as itself
+// (written as UTF-8 bytes, the console's code page made "Å»Ã³Å?w" of "Żółw" and "â??" of the
+// summary's dash).
+TEST_F(WineConsole, TheTableModesTextsShowTheirCharacters) {
+    const std::string folder = "/tmp/penman-console-table-" + std::to_string(getpid());
+    mkdir(folder.c_str(), 0700);
+    const std::string table = folder + "/Żółw.csv";
+    std::ofstream(table) << "miejsce;Qs;Ta;Td;vp;p\nŁódź;20;17,8;12;140;1005\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> shown; // rows the pane shows, each a whole row
+    };
+    const std::vector<Case> cases = {
+        {{"Kraków"}, {"pet_dewpoint: unexpected argument 'Kraków'"}},
+        {{"--csv", windowsPath(folder + "/Kraków.csv")},
+         {"pet_dewpoint: cannot read '" + windowsPath(folder + "/Kraków.csv") + "': No such file or directory"}},
+        {{"--csv", windowsPath(table)},
+         {"miejsce;Qs;Ta;Td;vp;p;Qn;delta_ratio;gamma_ratio;es_Ta;e;Ea;E;PET;error;reason",
+          "  1 row (line 2): Ta: \"17,8\" is not a number — decimal commas? try --decimal-comma"}},
+    };
+    for (const Case& c : cases) {
+        // Wine in a UTF-8 locale hands the names over as they are (windows_program_test.cpp).
+        std::vector<std::string> argv = {"env", "LC_ALL=C.UTF-8", WINE, WINDOWS_PROGRAM};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        TmuxSession tmux(argv, 120, ROWS); // room for the usage text
+        ASSERT_TRUE(tmux.started());
+        tmux.waitForExit(WINE_START);
+        const std::vector<std::string> rows = tmux.capture();
+        for (const std::string& row : c.shown)
+            EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << "no row \"" << row << "\" among:\n"
+                                                                            << ::testing::PrintToString(rows);
+    }
+    std::remove(table.c_str());
+    rmdir(folder.c_str());
+}
+
 // Whether the terminal at `path` is in the line mode a shell reads in: lines, echoed.
 bool inLineMode(const std::string& path) {
     const int terminal = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
@@ -235,9 +274,9 @@ TEST_F(WineConsole, TheTerminalIsUsableAfterTheProgram) {
     // The shell marks that the program has ended before it reads.
     const std::string ended = triggerFile() + "-ended";
     std::remove(ended.c_str());
-    TmuxSession tmux({"sh", "-c", "\"$0\" \"$1\"; : > \"$2\"; read -r line; echo \"read:$line\"", WINE,
-                      WINDOWS_PROGRAM, ended},
-                     80, 24);
+    TmuxSession tmux(
+        {"sh", "-c", "\"$0\" \"$1\"; : > \"$2\"; read -r line; echo \"read:$line\"", WINE, WINDOWS_PROGRAM, ended}, 80,
+        24);
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(tmux.waitForText(PROMPTS[0], WINE_START));
     type(tmux, {"1E39", "{Enter}"});

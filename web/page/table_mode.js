@@ -37,7 +37,8 @@ const TableMode = (() => {
         return workerUrl;
     }
 
-    // The arguments of the run, as the program takes them on its command line (the file last).
+    // The arguments of the run, as the program takes them on its command line: the file last,
+    // as "-", the input that the page gives.
     function runArguments() {
         const args = [programChoice.value, '--csv'];
         if (delimiterChoice.value)
@@ -46,6 +47,7 @@ const TableMode = (() => {
             args.push('--decimal-comma');
         if (missing.value.trim())
             args.push('--na', missing.value);
+        args.push('-');
         return args;
     }
 
@@ -82,7 +84,8 @@ const TableMode = (() => {
         messages.textContent = '';
         progressBar.value = 0;
         const args = runArguments();
-        const command = `${NAMES[args[0]]} ${args.slice(1).map((a) => (/^[\w.,;:+-]+$/.test(a) ? a : `'${a}'`)).join(' ')}`;
+        const shellWord = (a) => (/^[\w.,:+-]+$/.test(a) ? a : `'${a}'`);
+        const command = [NAMES[args[0]], ...args.slice(1, -1), file.name].map(shellWord).join(' ');
         status.textContent = `Computing ${file.name} (${command}).`;
         setRunning(true);
         const module = await compiledModule();

@@ -98,3 +98,12 @@ table_mode_output <- function(program, days, humidity) {
     stop(program, " --csv ended with status ", status)
   utils::read.csv(output, colClasses = "character", na.strings = character(0), check.names = FALSE)
 }
+
+# The station year that the table mode's, Python's and R's tests share: -9999 for values not
+# measured, p in kPa, the wind in m/s.
+station_year_file <- function() {
+  source_dir <- Sys.getenv("PENMAN_SOURCE_DIR")
+  if (!nzchar(source_dir))
+    testthat::skip("the shared station year needs PENMAN_SOURCE_DIR, the repository")
+  file.path(source_dir, "tests", "data", "station_year.csv")
+}

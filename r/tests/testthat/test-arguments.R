@@ -27,14 +27,15 @@ test_that("a data frame's columns are found in any order and case, blanks around
                      check.names = FALSE)
   got <- pet_dewpoint(days)
   expect_identical(names(got), c(names(days), "Qn", "delta_ratio", "gamma_ratio", "es_Ta", "e", "Ea", "E", "PET",
-                                 "error", "outcome", "code", "location"))
+                                 "error", "reason", "outcome", "code", "location"))
   expect_identical(got$station, days$station)
   expect_identical(got[, -(1:6)], pet_dewpoint(20, 25, c(15, 12), 150, 1000))
 })
 
 test_that("a data frame without a column, with one twice or with a result's name is an error that says so", {
   days <- data.frame(Qs = 20, Ta = 25, Td = 15, vp = 150, p = 1000)
-  expect_error(pet_wetbulb(days), "lacks the column Tw; the columns expected are Qs, Ta, Tw, vp, p")
+  expect_error(pet_wetbulb(days), paste("lacks the column Tw; it names Td, the dew point, which pet_dewpoint\\(\\)",
+                                        "takes; the columns expected are Qs, Ta, Tw, vp, p"))
   expect_error(pet_dewpoint(days[, c("Qs", "Td", "vp")]), "lacks the columns Ta, p")
   expect_error(pet_dewpoint(cbind(days, ta = 1)), "names the column Ta twice")
   expect_error(pet_dewpoint(cbind(days, PET = 1)), "already has the result column PET")

@@ -10,7 +10,8 @@ expect_rows_as_table_mode <- function(compute, name, humidity, wet_bulb) {
   expect_equal(nrow(expected), nrow(days))
 
   names(days)[3] <- humidity
-  got <- compute(days)
+  # The hostile days hold values no station measures: the call warns with the hints.
+  expect_warning(got <- compute(days), paste0("^", name, ": .* with results: "))
   result_names <- pet_columns(if (wet_bulb) "wetbulb" else "dewpoint")
   result_names <- result_names$column[result_names$role == "result"]
   for (column in result_names) {
