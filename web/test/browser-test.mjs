@@ -725,14 +725,14 @@ const dayAfter = (start, days) => new Date(Date.UTC(start[0], start[1] - 1, star
 const two = (n) => String(n).padStart(2, '0');
 
 // A weather station's export from a German spreadsheet: a byte-order mark, semicolons,
-// decimal commas, CR LF, dates as dd.mm.yyyy, a day with an empty cell and one with a
-// decimal point among the commas.
+// decimal commas, CR LF, dates as dd.mm.yyyy, a day with an empty cell, one with a decimal
+// point among the commas, and the missing-value codes NA and -9999,0.
 function germanExport() {
     const comma = (v) => v.toFixed(1).replace('.', ',');
     const rows = observations(60, 7).map((o, i) => {
         const d = dayAfter([2024, 5, 1], i);
         const date = `${two(d.getUTCDate())}.${two(d.getUTCMonth() + 1)}.${d.getUTCFullYear()}`;
-        const Ta = i === 20 ? '' : comma(o.Ta);
+        const Ta = { 20: '', 41: 'NA', 42: '-9999,0' }[i] ?? comma(o.Ta);
         const Qs = i === 33 ? o.Qs.toFixed(1) : comma(o.Qs);
         return [date, Qs, Ta, comma(o.humidity), comma(o.vp), comma(o.p)].join(';');
     });
@@ -772,8 +772,8 @@ function longFile(count) {
 
 const LONG_ROWS = 100000;
 const TABLE_CASES = [
-    { name: 'the German export (semicolons, decimal commas, dd.mm.yyyy, a byte-order mark, CR LF), dropped on the page',
-        file: 'wetter.csv', content: germanExport, program: 'dewpoint', options: { decimalComma: true }, drop: true,
+    { name: 'the German export (semicolons, decimal commas, dd.mm.yyyy, a byte-order mark, CR LF, --na \'-9999; NA\'), dropped on the page',
+        file: 'wetter.csv', content: germanExport, program: 'dewpoint', options: { decimalComma: true, na: '-9999; NA' }, drop: true,
         dateColumn: 'Datum', hover: true, saveChart: true },
     { name: 'a logger file with -9999 for missing values, read with --na -9999', file: 'logger.csv', content: loggerFile,
         program: 'dewpoint', options: { na: '-9999' }, dateColumn: 'TIMESTAMP' },
