@@ -22,8 +22,12 @@
     let compiled = null;
     function compiledModule() {
         if (!compiled) {
-            const text = document.getElementById('programs-wasm').textContent.trim();
-            compiled = WebAssembly.compile(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
+            const binary = atob(document.getElementById('programs-wasm').textContent.trim());
+            const bytes = new Uint8Array(binary.length);
+            // A plain loop: a few ms for this module, where Uint8Array.from with a function took 40.
+            for (let i = 0; i < binary.length; ++i)
+                bytes[i] = binary.charCodeAt(i);
+            compiled = WebAssembly.compile(bytes);
         }
         return compiled;
     }
