@@ -124,8 +124,8 @@ const TableMode = (() => {
             status.textContent = `${file.name} gave no result table (the message above says why).`;
             return;
         }
-        const rows = done.chart ? done.chart.x.length : 0;
-        status.textContent = `${file.name}: ${rows.toLocaleString('en')} rows in ${seconds.toFixed(1)} s.`;
+        const rows = done.chart ? `${done.chart.x.length.toLocaleString('en')} rows` : 'computed';
+        status.textContent = `${file.name}: ${rows} in ${seconds.toFixed(1)} s.`;
         offer(saveLink, done.output, resultName());
         saveLink.textContent = `Save the result table (${resultName()})`;
         result = { chart: done.chart, text: done.text };

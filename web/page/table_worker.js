@@ -43,10 +43,11 @@ self.onmessage = ({ data: { module, file, arguments: args, decimalComma } }) => 
         let text = '';
         let chart = null;
         if (status === 0 || status === 1) {
-            text = new TextDecoder().decode(new Uint8Array(new FileReaderSync().readAsArrayBuffer(blob)));
-            try {
+            try { // a result table too large for one text still saves, without its chart
+                text = new TextDecoder().decode(new Uint8Array(new FileReaderSync().readAsArrayBuffer(blob)));
                 chart = TableData.chartData(text, decimalComma);
             } catch (error) {
+                text = '';
                 messages += `The chart cannot be drawn: ${error.message}\n`;
             }
         }
