@@ -9,8 +9,14 @@
 // The SVG holds its colours and fonts as attributes, so that it stands alone as a file.
 const Chart = (() => {
     const SVG = 'http://www.w3.org/2000/svg';
-    const WIDTH = 800;
-    const HEIGHT = 360;
+    // The chart's size in pixels: as wide as its place, from 320 to 800 (so that its text
+    // keeps its size on a phone), a little higher where it is narrow.
+    const MOST_WIDTH = 800;
+    const LEAST_WIDTH = 320;
+    const sizeFor = (room) => {
+        const width = Math.round(Math.max(LEAST_WIDTH, Math.min(MOST_WIDTH, room || MOST_WIDTH)));
+        return [width, width < 600 ? 300 : 360];
+    };
     const MARGIN = { left: 56, right: 16, top: 16, bottom: 44 };
     const COLOURS = { PET: '#1f6fd1', E: '#d17a1f', Ea: '#2a9d4a', Qn: '#8a4fc7' };
     const ERROR_COLOUR = '#d12a2a';
@@ -67,6 +73,7 @@ const Chart = (() => {
     // `text` is the result table, for the values of the row under the pointer, shown in `tip`.
     function draw(container, tip, data, text, shown) {
         container.replaceChildren();
+        const [WIDTH, HEIGHT] = sizeFor(container.clientWidth);
         const svg = element('svg', { xmlns: SVG, viewBox: `0 0 ${WIDTH} ${HEIGHT}`, width: WIDTH, height: HEIGHT,
             role: 'img', 'font-family': 'sans-serif', 'font-size': 12 }, container);
         const names = shown.filter((name) => data.series[name]);
@@ -157,8 +164,10 @@ const Chart = (() => {
 
         // The legend.
         const legend = element('g', {}, svg);
-        [...names, ...(data.errorRows.length ? ['error rows'] : [])].forEach((name, k) => {
-            const x = left + 10 + k * 110;
+        const entries = [...names, ...(data.errorRows.length ? ['error rows'] : [])];
+        const spacing = Math.min(110, (right - left - 20) / entries.length);
+        entries.forEach((name, k) => {
+            const x = left + 10 + k * spacing;
             element('line', { x1: x, x2: x + 18, y1: top + 12, y2: top + 12, stroke: COLOURS[name] ?? ERROR_COLOUR,
                 'stroke-width': 3 }, legend);
             element('text', { x: x + 24, y: top + 16, fill: '#333333' }, legend).textContent = name;
@@ -225,6 +234,7 @@ const Chart = (() => {
             const url = URL.createObjectURL(svgBlob(svg));
             image.onload = () => {
                 const canvas = document.createElement('canvas');
+                const { width: WIDTH, height: HEIGHT } = svg.viewBox.baseVal;
                 canvas.width = WIDTH * 2;
                 canvas.height = HEIGHT * 2;
                 const context = canvas.getContext('2d');
@@ -241,5 +251,8 @@ const Chart = (() => {
         });
     }
 
-    return { draw, svgBlob, pngBlob };
+    // Whether the chart `svg` has the size that a place `room` pixels wide gives.
+    const fitsRoom = (svg, room) => svg.viewBox.baseVal.width === sizeFor(room)[0];
+
+    return { draw, fitsRoom, svgBlob, pngBlob };
 })();

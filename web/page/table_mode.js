@@ -177,6 +177,15 @@ const TableMode = (() => {
         for (const control of [programChoice, delimiterChoice, decimalComma, missing])
             control.addEventListener('change', () => file && run(compiledModule));
         document.querySelectorAll('#chart-series input').forEach((box) => box.addEventListener('change', drawChart));
+        // A chart of a size its place no longer has (a phone turned) is drawn again.
+        let resized = null;
+        window.addEventListener('resize', () => {
+            clearTimeout(resized);
+            resized = setTimeout(() => {
+                if (chartSvg && !chartArea.hidden && !Chart.fitsRoom(chartSvg, chartBox.clientWidth))
+                    drawChart();
+            }, 300);
+        });
         $('chart-save-svg').addEventListener('click', () => save(Chart.svgBlob(chartSvg), resultName().replace(/\.csv$/, '.svg')));
         $('chart-save-png').addEventListener('click', async () => {
             try {

@@ -864,7 +864,8 @@ const CHART_STATE = `(() => {
     return { pet: points(svg.querySelector('[data-series="PET"]')), marks: points(marks),
         series: [...svg.querySelectorAll('.series')].map((p) => p.dataset.series),
         texts: [...svg.querySelectorAll('text')].map((t) => t.textContent),
-        firstMarkAt: firstMark ? [box.left + Number(firstMark[1]) * box.width / 800, box.top + box.height / 2] : null };
+        firstMarkAt: firstMark ? [box.left + Number(firstMark[1]) * box.width / svg.viewBox.baseVal.width, box.top + box.height / 2]
+            : null };
 })()`;
 
 async function tableCase(browser, page, testCase) {
