@@ -1,5 +1,5 @@
 // The rows of a table on many threads. The calling thread reads: it takes the records in
-// blocks of about BLOCK_BYTES, as whole spans of records where the reader can hand them
+// blocks of about TableOptions::blockBytes, as whole spans of records where the reader can hand them
 // so (nearly always), else one record at a time as the reader splits it. Each block is
 // split into its records, computed and written into text of its own on a thread of its
 // own; a writing thread hands the blocks' texts to the writer in their order. Each row
@@ -10,6 +10,7 @@
 
 #include "extended.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -22,8 +23,6 @@
 namespace penman::batch {
 
 namespace {
-
-constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 20;
 
 // A part of a block: a span of whole records (split on the computing thread), or one
 // record that the reading thread split, its text and fields as places in the block.
@@ -54,16 +53,17 @@ struct Block {
     std::unique_ptr<SpanReading> spans;
 };
 
-// The next records of `reader` into `block`; false when there are no more.
-bool readBlock(TableReader& reader, Block& block) {
+// The next records of `reader` into `block`, about `blockBytes` of them; false when there
+// are no more.
+bool readBlock(TableReader& reader, std::size_t blockBytes, Block& block) {
     block.bytes.clear();
     block.pieces.clear();
     Record record;
-    while (block.bytes.size() < BLOCK_BYTES) {
+    while (block.bytes.size() < blockBytes) {
         Piece piece;
         piece.begin = block.bytes.size();
         RecordSpan span;
-        if (reader.takeWholeRecords(BLOCK_BYTES - block.bytes.size(), span)) {
+        if (reader.takeWholeRecords(blockBytes - block.bytes.size(), span)) {
             piece.span = true;
             piece.length = span.bytes.size();
             piece.facts.line = span.firstLine;
@@ -201,6 +201,7 @@ void runRowsOnCores(const ProgramDescription& program, TableReader& reader, Tabl
     BlocksInOrder blocks(2 * std::size_t{jobs});
     SpareBlocks spare;
     const char delimiter = writer.delimiter();
+    const std::size_t blockBytes = std::clamp<std::size_t>(options.blockBytes, 1, MOST_RECORD_BYTES);
     std::thread writing([&] {
         while (std::unique_ptr<Block> block = blocks.pop()) {
             writer.rowTail(block->output.text);
@@ -217,7 +218,7 @@ void runRowsOnCores(const ProgramDescription& program, TableReader& reader, Tabl
     });
     for (;;) {
         std::unique_ptr<Block> block = spare.take();
-        if (!readBlock(reader, *block))
+        if (!readBlock(reader, blockBytes, *block))
             break;
         std::future<std::unique_ptr<Block>> computed = std::async(
             std::launch::async, [&program, &layout, &options, delimiter, taken = std::move(block)]() mutable {

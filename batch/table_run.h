@@ -41,10 +41,16 @@ struct TableOutcome {
     std::optional<RunSummary> summary; // from the first row on
 };
 
+// The bytes of records in a block of rows on many threads (at most MOST_RECORD_BYTES).
+inline constexpr std::size_t ROWS_BLOCK_BYTES = std::size_t{1} << 20;
+
 // How the cells are read and the results written.
 struct TableOptions {
     NumberForm form = NumberForm::Dialogue;
     CellRules cells; // with a decimal comma, the results are written with it too
+    // With more threads than one: the bytes of a block (smaller ones in the tests and the
+    // fuzzer cut the blocks of a small table everywhere).
+    std::size_t blockBytes = ROWS_BLOCK_BYTES;
 };
 
 // Runs the table of `reader` (its delimiter already detected) through `program`, writing

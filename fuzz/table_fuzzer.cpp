@@ -4,7 +4,8 @@
 // input arrives (1 to 63 bytes, or all at once), so that records cross the reader's
 // refills at every place; the second chooses the options: --decimal-comma, --na (none, a
 // code by value, codes by text and by value), --delimiter (none or one of four) and
-// --jobs (1, 2 or 3; with more than one the bytes must be those of one thread too). The
+// --jobs (1, 2 or 3; with more than one the bytes must be those of one thread too, in
+// blocks of three times the piece size). The
 // model splits the input itself (the byte-order mark, the header's delimiter chosen
 // outside quotes, RFC 4180 quotes, LF, CR LF and CR alone in any mix, empty lines, a
 // quote never closed read as a character), counts its lines, decides itself whether the
@@ -291,6 +292,10 @@ Run runTableOf(const ProgramDescription& program, std::string_view table, std::s
     TableReader reader(source);
     TableWriter writer(sink, reader.detectDelimiter(options.delimiter));
     TableOptions tableOptions{.form = form, .cells = {}};
+    // On many threads, blocks of 3 to 189 bytes, cut everywhere in a small table, where the
+    // input comes in pieces; blocks as large as the program's where it comes at once.
+    if (piece < table.size())
+        tableOptions.blockBytes = 3 * piece;
     tableOptions.cells.decimalComma = options.decimalComma;
     if (options.missing != nullptr)
         addListedCodes(tableOptions.cells.missing, options.missing, options.decimalComma);

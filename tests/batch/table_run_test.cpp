@@ -492,7 +492,8 @@ TEST(TableRun, HeaderErrorsNameWhatIsMissingOrDoubledAndWriteNothing) {
 }
 
 // Rows on many threads give the bytes and the summary of one thread, whatever the rows
-// hold and wherever the blocks and the reader's refills cut them.
+// hold and wherever the blocks (of the program's size and small ones) and the reader's
+// refills cut them.
 TEST(TableRun, RowsOnManyThreadsGiveTheBytesOfOne) {
     const std::vector<std::string> rows = {
         "d,20,25,15,150,1000\n",
@@ -529,10 +530,16 @@ TEST(TableRun, RowsOnManyThreadsGiveTheBytesOfOne) {
         const std::string& input = c.input;
         const RunResult one = runOn(DEW, input);
         ASSERT_EQ(one.outcome.end, TableOutcome::End::Done);
+        struct Cut {
+            std::size_t piece, block;
+        };
         for (const unsigned jobs : {2u, 7u}) {
-            for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{4093}}) {
-                SCOPED_TRACE(c.name + ", " + std::to_string(jobs) + " threads, pieces of " + std::to_string(piece));
-                const RunResult many = runOn(DEW, input, {}, std::string::npos, 0, jobs, piece);
+            for (const Cut cut : {Cut{1 << 20, ROWS_BLOCK_BYTES}, Cut{4093, ROWS_BLOCK_BYTES}, Cut{1 << 20, 4093}}) {
+                SCOPED_TRACE(c.name + ", " + std::to_string(jobs) + " threads, pieces of " + std::to_string(cut.piece) +
+                             ", blocks of " + std::to_string(cut.block));
+                TableOptions options;
+                options.blockBytes = cut.block;
+                const RunResult many = runOn(DEW, input, options, std::string::npos, 0, jobs, cut.piece);
                 EXPECT_EQ(many.outcome.rows, one.outcome.rows);
                 EXPECT_TRUE(many.output == one.output) << "the output differs";
                 EXPECT_EQ(many.outcome.summary->text(), one.outcome.summary->text());
