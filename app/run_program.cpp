@@ -2,6 +2,7 @@
 
 #include "batch_options.h"
 #include "batch_run.h"
+#include "exact_only.h"
 #include "program_steps.h"
 #include "stream_facts.h"
 
@@ -65,7 +66,7 @@ int runProgram(const ProgramDescription& program, int argc, char** argv) {
             return 0;
         }
         if (argc == 2 && argument == "--version") {
-            std::printf("%s %s\n", program.name, PENMAN_VERSION);
+            std::printf("%s %s\n%s\n", program.name, PENMAN_VERSION, computePaths());
             return 0;
         }
         // With --help or --version first, the argument after it is the unexpected one.

@@ -3,7 +3,7 @@
 // so (nearly always), else one record at a time as the reader splits it. Each block is
 // split into its records, computed and written into text of its own on a thread of its
 // own; a writing thread hands the blocks' texts to the writer in their order. Each row
-// goes through the same reader and the same writeRow as on one thread, so the output is
+// goes through the same reader and the same RowBatch as on one thread, so the output is
 // the same bytes; at most 2 * jobs blocks are held, so memory stays bounded whatever the
 // length of the table.
 #include "table_run.h"
@@ -99,6 +99,7 @@ void computeBlock(const ProgramDescription& program, const RowLayout& layout, co
     if (!block.spans)
         block.spans = std::make_unique<SpanReading>(delimiter);
     TableWriter writer(block.output, delimiter);
+    RowBatch batch(program, layout, options, writer, *block.summary);
     Record record;
     for (const Piece& piece : block.pieces) {
         const std::string_view bytes(block.bytes.data() + piece.begin, piece.length);
@@ -108,7 +109,7 @@ void computeBlock(const ProgramDescription& program, const RowLayout& layout, co
             reader.restartAt(piece.facts.line);
             reader.keepAtMostFields(layout.headerFields);
             while (reader.next(record)) {
-                writeRow(program, record, layout.columns, layout.headerFields, options, writer, *block.summary);
+                batch.add(record);
                 ++block.rows;
             }
             continue;
@@ -117,9 +118,10 @@ void computeBlock(const ProgramDescription& program, const RowLayout& layout, co
         record.text = bytes;
         for (const auto& [offset, length] : piece.fields)
             record.fields.emplace_back(bytes.data() + offset, length);
-        writeRow(program, record, layout.columns, layout.headerFields, options, writer, *block.summary);
+        batch.add(record);
         ++block.rows;
     }
+    batch.finish();
     writer.flush();
     restoreArithmeticMode();
 }

@@ -9,13 +9,17 @@
 #include "numbers.h"
 #include "penman_core.h"
 #include "program_day.h"
+#include "program_days.h"
 #include "visible_text.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace penman::batch {
 
@@ -55,73 +59,6 @@ struct RowProblem {
     ErrorKind kind;
 };
 
-// The five cells of a row as the day's source: each read as a typed line is read, in
-// the order the dialogue asks; the first cell that holds no number stops the day, and
-// its problem is the row's error.
-class CellSource {
-public:
-    CellSource(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-               const CellRules& rules, RunSummary& summary)
-        : program_(program), row_(row), columns_(columns), rules_(rules), summary_(summary) {}
-
-    std::optional<Extended> read(int k) {
-        const CellReading cell = readCell(row_.fields[columns_.field[static_cast<std::size_t>(k)]], rules_);
-        if (cell.verdict != CellVerdict::Number) {
-            problem_ = {cellProblem(observationNames(program_)[static_cast<std::size_t>(k)], cell),
-                        {},
-                        ErrorKind(k, cell.verdict, cell.text)};
-            return std::nullopt;
-        }
-        summary_.numberCell(k, cell.text, cell.value);
-        return cell.value;
-    }
-
-    // The problem of the cell that stopped the day.
-    RowProblem& problem() { return problem_; }
-
-private:
-    const ProgramDescription& program_;
-    const Record& row_;
-    const HeaderColumns& columns_;
-    const CellRules& rules_;
-    RunSummary& summary_;
-    RowProblem problem_{{}, {}, ErrorKind::Source::Fault};
-};
-
-// The day of one row, run as the dialogue runs it. Returns the error and its reason, an
-// empty error when the results are in `tail` (and the values stored in `in`).
-RowProblem computeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-                      const TableOptions& options, char delimiter, RowTail& tail, Observations& in,
-                      RunSummary& summary) {
-    CellSource source(program, row, columns, options.cells, summary);
-    const DayOutcome day = runDay(program, source);
-    switch (day.end) {
-    case DayEnd::SourceStopped:
-        return std::move(source.problem());
-    case DayEnd::Fault:
-        return {faultLineText(day.fault), faultReasonText(program, day), ErrorKind::Source::Fault};
-    case DayEnd::OutOfRange:
-        return {std::string(program.rangeMessage), {}, ErrorKind::Source::Range};
-    case DayEnd::Computed:
-        break;
-    }
-    in = day.observations;
-    for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
-        tail.text[tail.length++] = delimiter;
-        char* number = tail.text.data() + tail.length;
-        const std::size_t length = options.form == NumberForm::Dialogue
-                                       ? numberTextWithoutBlanks(day.results[i], number) // inline: the common case
-                                       : resultText(day.results[i], options.form, number);
-        if (options.cells.decimalComma)
-            std::replace(number, number + length, '.', ',');
-        tail.length += length;
-    }
-    tail.text[tail.length++] = delimiter; // the empty error column
-    tail.text[tail.length++] = delimiter; // the empty reason column
-    tail.text[tail.length++] = '\n';
-    return {{}, {}, ErrorKind::Source::Fault}; // no error: the kind is not looked at
-}
-
 // What is wrong with the shape of a row, if anything: the error text and the group of the
 // summary that counts it.
 struct ShapeProblem {
@@ -153,13 +90,114 @@ std::optional<ShapeProblem> shapeProblem(const Record& row, std::size_t headerFi
     return std::nullopt;
 }
 
+// A row's cells read as the dialogue's day reads typed lines, in the order it asks, up to
+// the first cell that holds no number or whose store faults: `read` cells. Where all five
+// are stored plainly (program_days.h's plainStore), `stored` holds their Singles for the
+// fast chain; otherwise NaN, and the row's day is the exact path's.
+struct ReadRow {
+    std::optional<ShapeProblem> shape; // what is wrong with the row's shape: no cell read
+    std::array<CellReading, DAY_OBSERVATIONS> cells{};
+    std::size_t read = 0;
+    std::array<double, DAY_OBSERVATIONS> stored{};
+};
+
+void readRow(const ProgramDescription& program, const Record& row, std::size_t headerFields,
+             const HeaderColumns& columns, const CellRules& rules, RunSummary& summary, ReadRow& into) {
+    into.shape = shapeProblem(row, headerFields);
+    into.read = 0;
+    into.stored.fill(std::numeric_limits<double>::quiet_NaN());
+    if (into.shape)
+        return;
+    const std::array<Location, DAY_OBSERVATIONS> storeAt = storeSites(program);
+    std::array<double, DAY_OBSERVATIONS> stored{};
+    for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k) {
+        const CellReading& cell = into.cells[k] = readCell(row.fields[columns.field[k]], rules);
+        ++into.read;
+        if (cell.verdict != CellVerdict::Number)
+            return;
+        summary.numberCell(static_cast<int>(k), cell.text, cell.value);
+        try {
+            stored[k] = static_cast<double>(storeInput(cell.value, storeAt[k]).toFloat());
+        } catch (const RuntimeFault&) {
+            return; // the day's own store faults here, and reads no further cell
+        }
+    }
+    into.stored = stored;
+}
+
+// The cells of a read row again, as runDay's source: the same values in the same order,
+// with no cell read twice.
+class ReadCells {
+public:
+    explicit ReadCells(const ReadRow& row) : row_(row) {}
+
+    std::optional<Extended> read(int k) const {
+        const CellReading& cell = row_.cells[static_cast<std::size_t>(k)];
+        if (row_.shape || static_cast<std::size_t>(k) >= row_.read || cell.verdict != CellVerdict::Number)
+            return std::nullopt;
+        return cell.value;
+    }
+
+private:
+    const ReadRow& row_;
+};
+
+// The read rows of a batch as the rows of runDays.
+class ReadRows {
+public:
+    explicit ReadRows(const ReadRow* rows) : rows_(rows) {}
+    double value(std::size_t row, int k) const { return rows_[row].stored[static_cast<std::size_t>(k)]; }
+    ReadCells source(std::size_t row) const { return ReadCells(rows_[row]); }
+
+private:
+    const ReadRow* rows_;
+};
+
+// The error of a row's day and its reason, or an empty error when the day has results:
+// then their texts are in `tail`.
+RowProblem dayProblem(const ProgramDescription& program, const ReadRow& row, const DayOutcome& day,
+                      const TableOptions& options, char delimiter, RowTail& tail) {
+    switch (day.end) {
+    case DayEnd::SourceStopped: {
+        const CellReading& cell = row.cells[static_cast<std::size_t>(day.index)];
+        return {cellProblem(observationNames(program)[static_cast<std::size_t>(day.index)], cell),
+                {},
+                ErrorKind(day.index, cell.verdict, cell.text)};
+    }
+    case DayEnd::Fault:
+        return {faultLineText(day.fault), faultReasonText(program, day), ErrorKind::Source::Fault};
+    case DayEnd::OutOfRange:
+        return {std::string(program.rangeMessage), {}, ErrorKind::Source::Range};
+    case DayEnd::Computed:
+        break;
+    }
+    for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
+        tail.text[tail.length++] = delimiter;
+        char* number = tail.text.data() + tail.length;
+        const std::size_t length = options.form == NumberForm::Dialogue
+                                       ? numberTextWithoutBlanks(day.results[i], number) // inline: the common case
+                                       : resultText(day.results[i], options.form, number);
+        if (options.cells.decimalComma)
+            std::replace(number, number + length, '.', ',');
+        tail.length += length;
+    }
+    tail.text[tail.length++] = delimiter; // the empty error column
+    tail.text[tail.length++] = delimiter; // the empty reason column
+    tail.text[tail.length++] = '\n';
+    return {{}, {}, ErrorKind::Source::Fault}; // no error: the kind is not looked at
+}
+
 } // namespace
 
 std::string lineReason(std::uint64_t line, std::string_view reason) {
     return "line " + std::to_string(line) + (reason.empty() ? std::string() : ": " + std::string(reason));
 }
 
-void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
+namespace {
+
+// Writes the output row of one input row and counts it in `summary`: its fields, then its
+// results or its error and reason.
+void writeRow(const ProgramDescription& program, const Record& row, const ReadRow& read, const DayOutcome& day,
               std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary) {
     // The row's own fields: as many as the header has, the missing ones empty. A plain
     // row of the right width goes out as its text.
@@ -171,15 +209,11 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
     }
 
     RowTail tail;
-    const std::optional<ShapeProblem> shape = shapeProblem(row, headerFields);
-    Observations stored;
-    const RowProblem problem =
-        shape ? RowProblem{shape->error, {}, ErrorKind(shape->group)}
-              : computeRow(program, row, columns, options, writer.delimiter(), tail, stored, summary);
-    const std::size_t resultCount = program.resultLines.size();
+    const RowProblem problem = read.shape ? RowProblem{read.shape->error, {}, ErrorKind(read.shape->group)}
+                                          : dayProblem(program, read, day, options, writer.delimiter(), tail);
     if (!problem.error.empty()) {
         summary.errorRow(problem.kind, row.line, problem.error, problem.reason);
-        for (std::size_t i = 0; i < resultCount; ++i)
+        for (std::size_t i = 0; i < program.resultLines.size(); ++i)
             writer.plainField({});
         writer.field(problem.error);
         writer.field(lineReason(row.line, problem.reason));
@@ -187,7 +221,61 @@ void writeRow(const ProgramDescription& program, const Record& row, const Header
         return;
     }
     writer.rowTail(std::string_view(tail.text.data(), tail.length));
-    summary.resultRow(stored);
+    summary.resultRow(day.observations);
+}
+
+} // namespace
+
+// The rows of a batch: each record's facts, its text copied into `bytes` (at `begin`) and
+// its fields as places in that text, and the rows as read.
+struct RowBatch::Rows {
+    struct Kept {
+        Record record;
+        std::size_t begin = 0;
+        std::vector<std::pair<std::size_t, std::size_t>> fields; // offset from `begin`, length
+    };
+    std::array<Kept, FAST_BLOCK_ROWS> kept;
+    std::array<ReadRow, FAST_BLOCK_ROWS> read;
+    std::string bytes;
+};
+
+RowBatch::RowBatch(const ProgramDescription& program, const RowLayout& layout, const TableOptions& options,
+                   TableWriter& writer, RunSummary& summary)
+    : program_(program), layout_(layout), options_(options), writer_(writer), summary_(summary),
+      rows_(std::make_unique<Rows>()) {}
+
+RowBatch::~RowBatch() = default;
+
+void RowBatch::add(const Record& row) {
+    Rows::Kept& kept = rows_->kept[count_++];
+    kept.record = row; // the facts; its text and fields become views of `bytes` in finish()
+    kept.begin = rows_->bytes.size();
+    rows_->bytes.append(row.text);
+    kept.fields.clear();
+    // The text and the fields (unquoted in place) all lie within the record's bytes.
+    for (const std::string_view field : row.fields)
+        kept.fields.emplace_back(field.empty() ? 0 : static_cast<std::size_t>(field.data() - row.text.data()),
+                                 field.size());
+    if (count_ == FAST_BLOCK_ROWS)
+        finish();
+}
+
+void RowBatch::finish() {
+    for (std::size_t r = 0; r < count_; ++r) {
+        Rows::Kept& kept = rows_->kept[r];
+        const char* base = rows_->bytes.data() + kept.begin;
+        kept.record.text = std::string_view(base, kept.record.text.size());
+        kept.record.fields.clear();
+        for (const auto& [offset, length] : kept.fields)
+            kept.record.fields.emplace_back(base + offset, length);
+        readRow(program_, kept.record, layout_.headerFields, layout_.columns, options_.cells, summary_, rows_->read[r]);
+    }
+    runDays(program_, ReadRows(rows_->read.data()), 0, count_, [&](std::size_t r, const DayOutcome& day) {
+        writeRow(program_, rows_->kept[r].record, rows_->read[r], day, layout_.headerFields, options_, writer_,
+                 summary_);
+    });
+    count_ = 0;
+    rows_->bytes.clear();
 }
 
 TableOutcome runTable(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
@@ -228,9 +316,11 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
         runRowsOnCores(program, reader, writer, {columns, headerFields}, options, jobs, progress, outcome);
         return outcome;
     }
+    const RowLayout layout{columns, headerFields};
+    RowBatch batch(program, layout, options, writer, *outcome.summary);
     Record row;
     while (reader.next(row)) {
-        writeRow(program, row, columns, headerFields, options, writer, *outcome.summary);
+        batch.add(row);
         ++outcome.rows;
         if (writer.failed()) {
             outcome.end = TableOutcome::End::WriteError;
@@ -239,6 +329,7 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
         if (progress != nullptr && outcome.rows % PROGRESS_EVERY_ROWS == 0)
             progress->rowsDone(outcome.rows, reader.bytesConsumed());
     }
+    batch.finish();
     if (!writer.flush())
         outcome.end = TableOutcome::End::WriteError;
     return outcome;

@@ -1,5 +1,5 @@
 // One batch table, header to last row: the header checked for the five observation
-// columns, then every row read, computed and written before the next is read. Every input
+// columns, then the rows read, and computed and written a batch at a time. Every input
 // row gives one output row: its fields, the results, and the error and reason columns
 // (for an error row, the reason column names the input line the row starts on).
 #pragma once
@@ -12,6 +12,7 @@
 #include "table_writer.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,18 +65,44 @@ TableOutcome runTable(const ProgramDescription& program, TableReader& reader, Ta
 // The reason column of an error row: its input line, and the reason of a fault.
 std::string lineReason(std::uint64_t line, std::string_view reason);
 
-// Writes the output row of one input row (under a header of `headerFields` fields) and
-// counts it in `summary`: its fields, then its results or its error and reason.
-void writeRow(const ProgramDescription& program, const Record& row, const HeaderColumns& columns,
-              std::size_t headerFields, const TableOptions& options, TableWriter& writer, RunSummary& summary);
-
-// The rows after the header, read here and computed on `jobs` threads in blocks, each
-// block written in order: the bytes that one thread writes. Fills the rows, the summary
-// and the end of `outcome` and flushes `writer`.
+// Where the observations stand in a row, and how many fields a row has.
 struct RowLayout {
     HeaderColumns columns;
     std::size_t headerFields;
 };
+
+// Input rows (under a header of `layout.headerFields` fields) written as output rows in
+// their order and counted in `summary`: each row's fields, then its results or its error
+// and reason. The rows are kept (copied) until a batch of them is complete or finish() is
+// called; then their cells are read, their days run together (runDays of program_days.h:
+// the fast chain, and the exact path for every row it cannot prove, each day as the
+// dialogue runs it) and the rows written.
+class RowBatch {
+public:
+    RowBatch(const ProgramDescription& program, const RowLayout& layout, const TableOptions& options,
+             TableWriter& writer, RunSummary& summary);
+    ~RowBatch();
+    RowBatch(const RowBatch&) = delete;
+    RowBatch& operator=(const RowBatch&) = delete;
+
+    void add(const Record& row);
+    // Writes the rows kept.
+    void finish();
+
+private:
+    struct Rows;
+    const ProgramDescription& program_;
+    const RowLayout& layout_;
+    const TableOptions& options_;
+    TableWriter& writer_;
+    RunSummary& summary_;
+    std::unique_ptr<Rows> rows_;
+    std::size_t count_ = 0;
+};
+
+// The rows after the header, read here and computed on `jobs` threads in blocks, each
+// block written in order: the bytes that one thread writes. Fills the rows, the summary
+// and the end of `outcome` and flushes `writer`.
 void runRowsOnCores(const ProgramDescription& program, TableReader& reader, TableWriter& writer,
                     const RowLayout& layout, const TableOptions& options, unsigned jobs, ProgressListener* progress,
                     TableOutcome& outcome);

@@ -1,39 +1,49 @@
 // Rows per second through the C interface (pet_compute of the shared library), on the
-// calling thread alone: float64 columns of ordinary days, every result and outcome wanted.
+// calling thread alone: float64 columns of plausible days, every result and outcome wanted.
 #include "penman_pet.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <random>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t ROWS = 4096;
 
-// Ordinary days, repeated over the rows, so that no branch of power always sees one operand.
+// Plausible days with a logger's decimals, drawn as bench/batch/make_table.py draws them: Qs
+// 1..32 MJ/(m2*d), Ta -10..40 C, Td 0.5..15 below Ta (the wet bulb between Td and Ta), vp
+// 20..400 km/d, p 960..1040 mb. A fixed seed: every run computes the same days.
 struct Table {
     std::array<std::vector<double>, PET_OBSERVATIONS> columns;
     std::vector<std::vector<float>> results;
     std::vector<pet_outcome> outcomes;
 
     explicit Table(pet_program program) {
-        constexpr std::array<std::array<double, PET_OBSERVATIONS>, 4> DAYS = {{
-            {20, 25, 15, 150, 1000},
-            {5, 2, -1, 100, 1010},
-            {28.5, 31, 12, 240, 985},
-            {12, 8, 7.5, 60, 1022},
-        }};
-        for (std::size_t row = 0; row < ROWS; ++row)
+        std::mt19937_64 draws(20261224);
+        const auto uniform = [&](double low, double high, double step) {
+            const double value = std::uniform_real_distribution<double>(low, high)(draws);
+            return std::round(value / step) * step;
+        };
+        for (std::size_t row = 0; row < ROWS; ++row) {
+            const double Ta = uniform(-10, 40, 0.1);
+            const double Td = uniform(Ta - 15, Ta - 0.5, 0.1);
+            const double humidity = program == PET_DEWPOINT ? Td : uniform(Td, Ta, 0.1);
+            const std::array<double, PET_OBSERVATIONS> day = {uniform(1, 32, 0.1), Ta, humidity, uniform(20, 400, 1),
+                                                              uniform(960, 1040, 0.1)};
             for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
-                columns[k].push_back(DAYS[row % DAYS.size()][k]);
+                columns[k].push_back(day[k]);
+        }
         results.assign(static_cast<std::size_t>(pet_result_count(program)), std::vector<float>(ROWS));
         outcomes.resize(ROWS);
     }
 };
 
-void BM_Compute(benchmark::State& state, pet_program program) {
+void BM_Compute(benchmark::State& state, pet_program program, int exactOnly) {
+    pet_set_exact_only(exactOnly);
     Table table(program);
     std::array<pet_column, PET_OBSERVATIONS> in{};
     for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
@@ -46,11 +56,15 @@ void BM_Compute(benchmark::State& state, pet_program program) {
         benchmark::DoNotOptimize(status);
         benchmark::ClobberMemory();
     }
+    pet_set_exact_only(0);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * ROWS));
     state.SetLabel("rows");
 }
-BENCHMARK_CAPTURE(BM_Compute, dewpoint, PET_DEWPOINT);
-BENCHMARK_CAPTURE(BM_Compute, wetbulb, PET_WETBULB);
+BENCHMARK_CAPTURE(BM_Compute, dewpoint, PET_DEWPOINT, 0);
+BENCHMARK_CAPTURE(BM_Compute, wetbulb, PET_WETBULB, 0);
+// The same rows with every one on the exact path (pet_set_exact_only), as before the fast path.
+BENCHMARK_CAPTURE(BM_Compute, dewpoint_exact_only, PET_DEWPOINT, 1);
+BENCHMARK_CAPTURE(BM_Compute, wetbulb_exact_only, PET_WETBULB, 1);
 
 // One scalar call: the whole cost of a call for one row.
 void BM_OneRow(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "plausibility.h"
 #include "possible_faults.h"
 #include "program_day.h"
+#include "program_days.h"
 #include "program_description.h"
 #include "statement.h"
 #include "wetbulb_program.h"
@@ -158,27 +159,60 @@ pet_outcome outcomeOf(const DayOutcome& day) {
     return outcomeOf(PET_OK);
 }
 
+// The caller's columns as the rows of runDays: each value as a double (NaN where it is
+// missing: NaN itself or a missing-value code), and the row's Source.
+class ColumnRows {
+public:
+    ColumnRows(const pet_column* columns, const MissingCodes& missing) : columns_(columns), missing_(missing) {}
+
+    double value(std::size_t row, int observation) const {
+        if (!missing_.empty() && !source(row).read(observation))
+            return std::numeric_limits<double>::quiet_NaN();
+        const pet_column& column = columns_[observation];
+        const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(row) * column.stride;
+        if (column.type == PET_FLOAT32) {
+            float value;
+            std::memcpy(&value, at, sizeof value);
+            return static_cast<double>(value);
+        }
+        double value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    RowOfColumns source(std::size_t row) const { return RowOfColumns(columns_, row, missing_); }
+
+private:
+    const pet_column* columns_;
+    const MissingCodes& missing_;
+};
+
 void computeRows(const ProgramDescription& program, std::size_t first, std::size_t end, const pet_column* observations,
                  const pet_result_column* results, pet_outcome* outcomes, const MissingCodes& missing) noexcept {
     const ArithmeticScope arithmetic;
-    const std::size_t resultCount = program.resultLines.size();
-    for (std::size_t row = first; row < end; ++row) {
-        const RowOfColumns source(observations, row, missing);
-        const DayOutcome day = runDay(program, source);
+    // The result columns asked for, found once: their result, first byte and stride.
+    struct Wanted {
+        std::size_t result;
+        char* data;
+        std::ptrdiff_t stride;
+    };
+    std::array<Wanted, MOST_RESULTS> wanted{};
+    std::size_t wantedCount = 0;
+    for (std::size_t i = 0; results != nullptr && i < program.resultLines.size(); ++i)
+        if (results[i].data != nullptr)
+            wanted[wantedCount++] = {i, reinterpret_cast<char*>(results[i].data), results[i].stride};
+    runDays(program, ColumnRows(observations, missing), first, end, [&](std::size_t row, const DayOutcome& day) {
         const pet_outcome outcome = outcomeOf(day);
-        if (results != nullptr) {
-            for (std::size_t i = 0; i < resultCount; ++i) {
-                if (results[i].data == nullptr)
-                    continue;
-                const float value = outcome.kind == PET_OK ? day.results[i].toFloat() : NOT_A_NUMBER;
-                char* at =
-                    reinterpret_cast<char*>(results[i].data) + static_cast<std::ptrdiff_t>(row) * results[i].stride;
-                std::memcpy(at, &value, sizeof value);
-            }
+        // Local copies: the stores below, through char*, would otherwise make the compiler
+        // read the columns again after each one.
+        const std::array<Wanted, MOST_RESULTS> columns = wanted;
+        const std::size_t count = wantedCount;
+        for (std::size_t w = 0; w < count; ++w) {
+            const float value = outcome.kind == PET_OK ? day.results[columns[w].result].toFloat() : NOT_A_NUMBER;
+            std::memcpy(columns[w].data + static_cast<std::ptrdiff_t>(row) * columns[w].stride, &value, sizeof value);
         }
         if (outcomes != nullptr)
             outcomes[row] = outcome;
-    }
+    });
 }
 
 // Fewer rows than this for a thread are not worth its start.
@@ -544,6 +578,10 @@ int pet_number_text(float value, pet_text_form form, char* text, size_t size) {
 const char* pet_version(void) { return PENMAN_VERSION; }
 
 int pet_interface_version(void) { return PET_INTERFACE_VERSION; }
+
+const char* pet_paths(void) { return computePaths(); }
+
+void pet_set_exact_only(int on) { setExactOnly(on != 0); }
 
 const char* pet_error_text(int error) {
     switch (error) {

@@ -37,7 +37,7 @@ extern "C" {
 #endif
 
 /* The version of this interface; grows by one with every addition. */
-#define PET_INTERFACE_VERSION 2
+#define PET_INTERFACE_VERSION 3
 
 /* The two programs. PET_PROGRAM_MIN_ENUM and PET_PROGRAM_MAX_ENUM are none: they give the
  * type the range of an int, so that any value a caller passes is one the library may check
@@ -231,6 +231,17 @@ PET_API int pet_number_text(float value, pet_text_form form, char* text, size_t 
 /* The library's version ("1.0.0") and the interface version it implements. */
 PET_API const char* pet_version(void);
 PET_API int pet_interface_version(void);
+
+/* Which ways of computing this library has (since interface version 3), for instance
+ * "fast path: AVX2 (Highway), exact path: x87". pet_compute takes each row's results from
+ * the fast path (double arithmetic with a proven error bound) only where they are certainly
+ * the exact path's, and computes every other row by the exact path; the results are the
+ * same either way, bit for bit. */
+PET_API const char* pet_paths(void);
+/* With a non-zero `on`, pet_compute computes every row by the exact path (for auditing); 0
+ * restores the default. The environment variable PENMAN_EXACT_ONLY=1 does the same for the
+ * whole process. Applies to every thread; since interface version 3. */
+PET_API void pet_set_exact_only(int on);
 
 /* A short text for a PET_ERROR_ code. */
 PET_API const char* pet_error_text(int error);

@@ -27,8 +27,10 @@ ConsoleState& consoleState() {
 
 void flushOutput() {
     ConsoleState& state = consoleState();
-    if (!state.output.flush() && !state.ending)
+    if (!state.output.flush() && !state.ending) {
+        checkBreak(); // a break that cut a stalled write short
         endProgram();
+    }
 }
 
 void setCursorHidden(bool hidden) {

@@ -2,10 +2,14 @@
 // Raw mode on a terminal, its width, reading keystrokes with a time-out, writing, and the
 // break key. One implementation per platform:
 //   posix/terminal.cpp    a terminal or pipes; the signals: the break key (SIGINT, SIGQUIT,
-//                         the terminal's quit key Ctrl+\) only sets a flag; SIGTERM, SIGHUP
-//                         and SIGTSTP give the terminal back before they take effect, and
-//                         SIGCONT takes it again. Everything a signal handler does is
-//                         async-signal-safe.
+//                         the terminal's quit key Ctrl+\) only sets a flag, and cuts a write
+//                         short that waits on a stalled output; every signal that ends the
+//                         process (SIGTERM, SIGHUP, the faults, …) gives the terminal back
+//                         before it takes effect; SIGTSTP is blocked and taken at the key
+//                         wait, which gives the terminal back and lets the kernel stop the
+//                         process; SIGCONT takes the terminal again.
+//                         Everything a signal handler does is async-signal-safe and never
+//                         waits on the output.
 //   windows/terminal.cpp  a Windows console (keys as key events, output as UTF-16) or pipes
 //                         and files; the console's control events: Ctrl+Break (and Ctrl+C
 //                         sent as a signal) only set a flag; closing the console, logging off
@@ -68,7 +72,8 @@ ReadResult readInput(unsigned char* buffer, std::size_t capacity, std::optional<
 // Discards the keystrokes waiting in the terminal's input queue.
 void discardTypedAhead();
 
-// Writes all bytes to standard output; false when it is closed (EPIPE) or fails.
+// Writes all bytes to standard output; false when it is closed (EPIPE) or fails, or when a
+// break request cut the write short (the rest is dropped).
 bool writeOutput(std::string_view bytes);
 
 } // namespace penman::console::terminal

@@ -3,6 +3,7 @@
 #include "dewpoint_program.h"
 
 #include "dewpoint_locations.h"
+#include "fast_rows.h"
 #include "penman_core.h"
 #include "result_words.h"
 
@@ -53,6 +54,7 @@ const ProgramDescription DEW_POINT_PROGRAM = {
     .computeResults = computeResults,
     .faultReasons = FAULT_REASONS,
     .rangeMessage = {},
+    .fastChain = fastpath::dewPointRows,
 };
 
 } // namespace penman::dewpoint

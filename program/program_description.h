@@ -4,6 +4,7 @@
 // all run from that description.
 #pragma once
 
+#include "fast_rows.h"
 #include "fault.h"
 #include "fault_reasons.h"
 #include "observation_words.h"
@@ -33,8 +34,8 @@ struct EchoSites {
 // One result: its label in the dialogue, its column name in a result table, and the site
 // of its print.
 struct ResultLine {
-    std::string_view label;    // " Qn (mm/d) ="
-    std::string_view column;   // "Qn"
+    std::string_view label;  // " Qn (mm/d) ="
+    std::string_view column; // "Qn"
     Location printAt;
     std::string_view unit;     // "mm/d"; "1" for a ratio
     std::string_view longName; // "net radiation as an evaporation equivalent"
@@ -67,6 +68,9 @@ struct ProgramDescription {
     // What in the observations causes a fault at a statement (the location table's).
     std::span<const FaultReason> faultReasons;
     std::string_view rangeMessage;
+    // The same chain over blocks of rows in double, each result proven or the row left to
+    // the exact chain (program_days.h runs both).
+    fastpath::FastChain fastChain = nullptr;
 
     // The program's own observation, the humidity of the air.
     constexpr const ObservationWords& humidity() const { return observations[HUMIDITY_OBSERVATION]; }

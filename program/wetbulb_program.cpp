@@ -3,6 +3,7 @@
 // psychrometer.
 #include "wetbulb_program.h"
 
+#include "fast_rows.h"
 #include "penman_core.h"
 #include "result_words.h"
 #include "wetbulb_locations.h"
@@ -74,6 +75,7 @@ const ProgramDescription WET_BULB_PROGRAM = {
     .computeResults = computeResults,
     .faultReasons = FAULT_REASONS,
     .rangeMessage = "wet bulb temp. out of range",
+    .fastChain = fastpath::wetBulbRows,
 };
 
 } // namespace penman::wetbulb

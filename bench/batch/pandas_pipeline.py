@@ -7,25 +7,13 @@ default float text), for the time it takes.
     pandas_pipeline.py IN.csv OUT.csv
 """
 import sys
+from pathlib import Path
 
 import numpy as np
 import pandas as pd
 
-
-def dewpoint_formulas(Qs, Ta, Td, vp, p):
-    """The dew-point chain in float64 vectorized arithmetic: Qn, delta_ratio, gamma_ratio,
-    es_Ta, e, Ea, E, PET (NumPy arrays, or xarray DataArrays for bench/python)."""
-    with np.errstate(all="ignore"):
-        Qn = (Qs * 0.1706 + (Qs * 0.0001256) * (17.8 + Ta) ** 1.87 + (Qs * 0.0022485) * Qs
-              - (((Qs * 0.000001364) * Qs) * (Ta - 7.2)) * (Ta - 7.2) - 1.02)
-        delta_ratio = 1.0 / ((p * 0.00066) / (Ta * 0.00815 + 0.8912) ** 7 + 1.0)
-        gamma_ratio = 1.0 - delta_ratio
-        es_Ta = (((Ta * 0.00738 + 0.8072) ** 8 - np.abs(Ta * 1.8 + 48) * 0.000019) + 0.001316) * 33.8639
-        e = es_Ta * (((112 - Ta * 0.1) + Td) / (Ta * 0.9 + 112)) ** 8
-        Ea = (vp * 0.0029 + 0.42) * (es_Ta - e) ** 0.88
-        E = Qn * delta_ratio + Ea * gamma_ratio
-        PET = E * 0.7
-    return Qn, delta_ratio, gamma_ratio, es_Ta, e, Ea, E, PET
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "python"))
+from float64_formulas import dewpoint_formulas  # noqa: E402  (bench/python's, as a careful user writes them)
 
 
 def main():

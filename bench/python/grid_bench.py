@@ -1,11 +1,18 @@
 #!/usr/bin/python3
-"""A gridded case: a NetCDF file of days on a grid (float32, chunked on disk; 100 days of
-1000 x 1000 cells, 10^8 cell-days, by default) to a NetCDF file of PET through xarray and
-Dask, once by penmanpet and once by the same formulas in xarray float64 arithmetic
-(bench/batch/pandas_pipeline.py's). Each step runs in a process of its own; its wall time and
-peak resident memory are printed beside the file sizes.
+"""Gridded cases through xarray and Dask, once by penmanpet and once by the same formulas in
+float64 (float64_formulas.py's) in the same pipeline, each step in a process of its own; its
+wall time and peak resident memory are printed, with the load average before and after.
 
-    grid_bench.py [DAYS] [CELLS_Y] [CELLS_X] [WORK_FOLDER]
+  lazy   a grid generated lazily in Dask chunks (by default a global 0.1 degree grid over
+         half a year: 182 days of 1800 x 3600 cells, 1.18*10^9 cell-days, float32), the
+         mean PET over time computed on all processors (Dask's threads). Both sides run
+         blockwise through xarray.apply_ufunc and compute every result of a block; a third
+         run only draws the grid (the mean of Qs), the part of both that is not PET.
+  file   a NetCDF file of days (float32, chunked on disk; 100 days of 1000 x 1000 cells,
+         10^8 cell-days, by default) to a NetCDF file of PET.
+
+    grid_bench.py [lazy [DAYS CELLS_Y CELLS_X]]
+    grid_bench.py file [DAYS CELLS_Y CELLS_X [WORK_FOLDER]]
 
 Import penmanpet from an install, or with PYTHONPATH=BUILD/python from a build."""
 import os
@@ -19,6 +26,7 @@ import numpy as np
 HERE = Path(__file__).resolve().parent
 DISK_CHUNKS = {"time": 5, "y": 250, "x": 250}  # how the input file is chunked on disk
 DASK_CHUNKS = {"time": 5, "y": 250, "x": 250}  # 312 500 cell-days a task, as on disk
+LAZY_CHUNKS = {"time": 26, "lat": 200, "lon": 200}  # 1 040 000 cell-days a task
 
 
 def open_days(source):
@@ -74,6 +82,59 @@ def by_float64(source, target):
         pet.to_dataset().to_netcdf(target, engine="netcdf4")
 
 
+def grid_chunk(place, shape):
+    """The chunk of the lazy grid at `place` (its chunk location) of `shape` (time, lat, lon):
+    Qs, Ta, Td, vp, p stacked, days.py's plausible days in float32 from a seed of the place."""
+    from days import stacked_dewpoint_days_float32
+
+    return stacked_dewpoint_days_float32(shape, place)
+
+
+def lazy_days(days, ny, nx):
+    """A Dataset of Qs, Ta, Td, vp, p on a grid, each chunk drawn only when a task needs it."""
+    import dask.array as da
+    import xarray as xr
+
+    def draw(block_info=None):
+        return grid_chunk(block_info[None]["chunk-location"], block_info[None]["chunk-shape"][1:])
+
+    chunks = ((5,),) + tuple(da.core.normalize_chunks(LAZY_CHUNKS[name], (size,))[0]
+                              for name, size in (("time", days), ("lat", ny), ("lon", nx)))
+    stacked = da.map_blocks(draw, chunks=chunks, dtype=np.float32, meta=np.array((), dtype=np.float32))
+    coordinates = {"time": np.arange(days), "lat": np.linspace(-90, 90, ny), "lon": np.linspace(-180, 180, nx)}
+    return xr.Dataset({name: (("time", "lat", "lon"), stacked[k]) for k, name in enumerate(("Qs", "Ta", "Td", "vp", "p"))},
+                      coords=coordinates)
+
+
+def lazy_penmanpet(days, ny, nx):
+    import penmanpet
+
+    grid = lazy_days(days, ny, nx)
+    penmanpet.dewpoint(grid)["PET"].mean("time").compute()
+
+
+def lazy_float64(days, ny, nx):
+    import xarray as xr
+
+    from days import dewpoint_formulas
+
+    def block(*observations):
+        return dewpoint_formulas(*(column.astype(np.float64) for column in observations))
+
+    grid = lazy_days(days, ny, nx)
+    results = xr.apply_ufunc(block, *(grid[name] for name in ("Qs", "Ta", "Td", "vp", "p")),
+                             output_core_dims=[[]] * 8, dask="parallelized", output_dtypes=[np.float64] * 8)
+    results[-1].mean("time").compute()
+
+
+def lazy_draw(days, ny, nx):
+    lazy_days(days, ny, nx)["Qs"].mean("time").compute()
+
+
+STEPS = {"lazy-draw": lazy_draw, "make": make, "penmanpet": by_penmanpet, "float64": by_float64, "lazy-penmanpet": lazy_penmanpet,
+         "lazy-float64": lazy_float64}
+
+
 def timed(label, *arguments):
     """Runs this script's step in a child process: wall seconds and peak resident memory."""
     start = time.perf_counter()
@@ -86,19 +147,19 @@ def timed(label, *arguments):
     return wall
 
 
-def main():
-    if len(sys.argv) > 1 and sys.argv[1] in ("make", "penmanpet", "float64"):
-        step, *paths = sys.argv[1:]
-        if step == "make":
-            make(paths[0], *map(int, paths[1:]))
-        else:
-            (by_penmanpet if step == "penmanpet" else by_float64)(*paths)
-        return
-    days, ny, nx = (int(float(a)) for a in (sys.argv[1:4] if len(sys.argv) > 3 else (100, 1000, 1000)))
-    work = Path(sys.argv[4] if len(sys.argv) > 4 else "/tmp/penmanpet-grid-bench")
+def run_lazy(days, ny, nx):
+    print(f"lazy grid: {days} days x {ny} x {nx} cells = {days * ny * nx:.3g} cell-days, float32, Dask chunks "
+          f"{LAZY_CHUNKS}, mean PET over time")
+    for label, step in (("penmanpet.dewpoint, mean PET", "lazy-penmanpet"),
+                        ("float64 formulas, mean PET", "lazy-float64"),
+                        ("the drawing alone (mean Qs)", "lazy-draw")):
+        wall = timed(label, step, str(days), str(ny), str(nx))
+        print(f"  {days * ny * nx / wall / 1e6:8.1f} million cell-days/s  (load average {load()})", flush=True)
+
+
+def run_file(days, ny, nx, work):
     work.mkdir(parents=True, exist_ok=True)
     source = work / "days.nc"
-    print(f"{os.cpu_count()} processors; load average before: {os.getloadavg()}")
     timed(f"make {days}x{ny}x{nx} float32 grid", "make", str(source), str(days), str(ny), str(nx))
     print(f"input: {days * ny * nx:.3g} cell-days, {source.stat().st_size / 2**20:.0f} MiB "
           f"(disk chunks {DISK_CHUNKS}, Dask chunks {DASK_CHUNKS})")
@@ -106,8 +167,29 @@ def main():
                         ("xarray float64 formulas -> PET", "float64")):
         target = work / f"pet-{step}.nc"
         wall = timed(label, step, str(source), str(target))
-        print(f"  {days * ny * nx / wall:12.0f} cell-days/s, output {target.stat().st_size / 2**20:.0f} MiB")
-    print(f"load average after: {os.getloadavg()}")
+        print(f"  {days * ny * nx / wall:12.0f} cell-days/s, output {target.stat().st_size / 2**20:.0f} MiB "
+              f"(load average {load()})")
+
+
+def load():
+    return "%.2f %.2f %.2f" % os.getloadavg()
+
+
+def main():
+    arguments = sys.argv[1:]
+    if arguments and arguments[0] in STEPS:
+        step, *rest = arguments
+        STEPS[step](*(int(a) if a.isdigit() else a for a in rest))  # the sizes as numbers, the paths as text
+        return
+    mode = arguments.pop(0) if arguments and arguments[0] in ("lazy", "file") else "lazy"
+    print(f"{os.cpu_count()} processors; load average before: {load()}")
+    if mode == "lazy":
+        days, ny, nx = (int(float(a)) for a in (arguments[:3] if len(arguments) >= 3 else (182, 1800, 3600)))
+        run_lazy(days, ny, nx)
+    else:
+        days, ny, nx = (int(float(a)) for a in (arguments[:3] if len(arguments) >= 3 else (100, 1000, 1000)))
+        run_file(days, ny, nx, Path(arguments[3] if len(arguments) > 3 else "/tmp/penmanpet-grid-bench"))
+    print(f"load average after: {load()}")
 
 
 if __name__ == "__main__":

@@ -1,13 +1,17 @@
-# The R benchmark: 10^6 days through penmanpet (the programs' own arithmetic, each quantity a
-# Single in 80-bit extended steps), beside the same formulas in vectorised base R arithmetic
-# (doubles throughout, no Single stores: not the same digits), in the same run on the same
-# table. Best of three of each, in seconds of elapsed time.
+# The R benchmark: ROWS days through penmanpet on one thread (the programs' digits), beside
+# the same formulas in vectorised base R arithmetic as a careful user writes them (doubles
+# throughout, no Single stores: not the same digits; the integer powers by multiplication,
+# for R's ^ calls the C library's pow for every exponent but 2), in the same run on the
+# same table and the same core (bench/r/run-r-bench pins the process). The two take turns,
+# REPEATS times; the best and the median elapsed time of each, their ratio (penmanpet /
+# base R: below 1 is faster) and the load average before and after.
 #
-#   Rscript bench/r/pet_bench.R [ROWS]      (penmanpet installed, or on R_LIBS)
+#   Rscript bench/r/pet_bench.R [ROWS [REPEATS]]      (penmanpet installed, or on R_LIBS)
 library(penmanpet)
 
 args <- commandArgs(trailingOnly = TRUE)
-rows <- if (length(args)) as.numeric(args[1]) else 1e6
+rows <- if (length(args)) as.numeric(args[1]) else 1e7
+repeats <- if (length(args) > 1) as.integer(args[2]) else 5
 
 set.seed(1)
 Ta <- round(runif(rows, -15, 45), 1)
@@ -20,8 +24,17 @@ days$Tw <- round(days$Td + (days$Ta - days$Td) * runif(rows), 1)
 net_radiation <- function(Qs, Ta)
   Qs * 0.1706 + (Qs * 0.0001256) * (17.8 + Ta)^1.87 + (Qs * 0.0022485) * Qs -
     (((Qs * 0.000001364) * Qs) * (Ta - 7.2)) * (Ta - 7.2) - 1.02
-slope_ratio <- function(Ta, p) 1 / ((p * 0.00066) / (Ta * 0.00815 + 0.8912)^7 + 1)
-saturation <- function(T) (((T * 0.00738 + 0.8072)^8 - abs(T * 1.8 + 48) * 0.000019) + 0.001316) * 33.8639
+eighth_power <- function(x) {
+  x2 <- x * x
+  x4 <- x2 * x2
+  x4 * x4
+}
+slope_ratio <- function(Ta, p) {
+  x <- Ta * 0.00815 + 0.8912
+  x2 <- x * x
+  1 / ((p * 0.00066) / (x2 * x2 * x2 * x) + 1)
+}
+saturation <- function(T) ((eighth_power(T * 0.00738 + 0.8072) - abs(T * 1.8 + 48) * 0.000019) + 0.001316) * 33.8639
 
 # The dew-point chain in base R, statement by statement in the programs' order and grouping.
 dewpoint_base_r <- function(Qs, Ta, Td, vp, p) {
@@ -29,7 +42,7 @@ dewpoint_base_r <- function(Qs, Ta, Td, vp, p) {
   delta_ratio <- slope_ratio(Ta, p)
   gamma_ratio <- 1 - delta_ratio
   es_Ta <- saturation(Ta)
-  e <- es_Ta * (((112 - Ta * 0.1) + Td) / (Ta * 0.9 + 112))^8
+  e <- es_Ta * eighth_power(((112 - Ta * 0.1) + Td) / (Ta * 0.9 + 112))
   Ea <- (vp * 0.0029 + 0.42) * (es_Ta - e)^0.88
   E <- Qn * delta_ratio + Ea * gamma_ratio
   PET <- E * 0.7
@@ -61,22 +74,34 @@ wetbulb_base_r <- function(Qs, Ta, Tw, vp, p) {
   data.frame(Qn, delta_ratio, gamma_ratio, es_Ta, es_Tw, e, Ea, E, PET)
 }
 
-best_of_three <- function(run) min(replicate(3, system.time(run())[["elapsed"]]))
+load_average <- function() paste(strsplit(readLines("/proc/loadavg"), " ")[[1]][1:3], collapse = " ")
+
+# Both sides in turns, `repeats` times each: the elapsed seconds of each, sorted.
+in_turns <- function(package, base) {
+  times <- replicate(repeats, c(system.time(package())[["elapsed"]], system.time(base())[["elapsed"]]))
+  list(package = sort(times[1, ]), base = sort(times[2, ]))
+}
 
 report <- function(label, seconds)
-  cat(sprintf("%-44s %7.3f s  %10.0f rows/s\n", label, seconds, rows / seconds))
+  cat(sprintf("  %-26s best %7.3f s  median %7.3f s  %6.2f million days/s\n", label, seconds[1],
+              median(seconds), rows / seconds[1] / 1e6))
 
-cat(sprintf("%s rows, %d processors, penmanpet %s\n", format(rows, big.mark = ",", scientific = FALSE),
-            parallel::detectCores(), utils::packageVersion("penmanpet")))
+compare <- function(program, package, base) {
+  cat(sprintf("%s, one thread (load average %s)\n", program, load_average()))
+  times <- in_turns(package, base)
+  report("penmanpet, threads = 1", times$package)
+  report("base R formulas (doubles)", times$base)
+  cat(sprintf("  ratio penmanpet/base R     best %7.3f    median %7.3f   (load average %s)\n",
+              times$package[1] / times$base[1], median(times$package) / median(times$base), load_average()))
+}
+
+cat(sprintf("%s rows, %d processors, penmanpet %s, %s\n", format(rows, big.mark = ",", scientific = FALSE),
+            parallel::detectCores(), utils::packageVersion("penmanpet"), R.version.string))
 with(days, {
-  report("pet_dewpoint, threads = 1", best_of_three(function() pet_dewpoint(Qs, Ta, Td, vp, p, threads = 1)))
-  report("pet_dewpoint, threads = 0 (all processors)",
-         best_of_three(function() pet_dewpoint(Qs, Ta, Td, vp, p, threads = 0)))
-  report("dew-point formulas in base R (doubles)", best_of_three(function() dewpoint_base_r(Qs, Ta, Td, vp, p)))
-  report("pet_wetbulb, threads = 1", best_of_three(function() pet_wetbulb(Qs, Ta, Tw, vp, p, threads = 1)))
-  report("pet_wetbulb, threads = 0 (all processors)",
-         best_of_three(function() pet_wetbulb(Qs, Ta, Tw, vp, p, threads = 0)))
-  report("wet-bulb formulas in base R (doubles)", best_of_three(function() wetbulb_base_r(Qs, Ta, Tw, vp, p)))
+  compare("pet_dewpoint", function() pet_dewpoint(Qs, Ta, Td, vp, p, threads = 1),
+          function() dewpoint_base_r(Qs, Ta, Td, vp, p))
+  compare("pet_wetbulb", function() pet_wetbulb(Qs, Ta, Tw, vp, p, threads = 1),
+          function() wetbulb_base_r(Qs, Ta, Tw, vp, p))
 
   # How near the double formulas come to the programs' Single results (not a check: the
   # programs' digits are the package's; this shows what the shortcut would print).

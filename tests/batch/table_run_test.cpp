@@ -1,7 +1,9 @@
 // One table through each program in-process: the header checks, the passed-through
-// fields, every kind of error row, the result forms, and a sink that fails.
+// fields, every kind of error row, the result forms, rows of every kind mixed in batches,
+// and a sink that fails.
 #include "cell_rules.h"
 #include "dewpoint_program.h"
+#include "exact_only.h"
 #include "memory_streams.h"
 #include "table_run.h"
 #include "wetbulb_program.h"
@@ -545,6 +547,65 @@ TEST(TableRun, RowsOnManyThreadsGiveTheBytesOfOne) {
                 EXPECT_EQ(many.outcome.summary->text(), one.outcome.summary->text());
             }
         }
+    }
+}
+
+// The rows of a table are read, stored and computed a block at a time, the fast chain
+// taking the rows it proves and the exact path the rest. Rows of every kind mixed over
+// several blocks must each come out as the same row alone in a table gives, on one thread
+// and on several, and as the exact path alone gives them, with the same summary.
+TEST(TableRun, RowsOfEveryKindMixedInBlocksComeOutAsEachAloneAndAsTheExactPathAlone) {
+    struct Case {
+        std::string name;
+        const ProgramDescription& program;
+        std::string header;
+        std::vector<std::string> oddRows; // mixed in among plausible days
+    };
+    const std::vector<Case> cases = {
+        {"dew point",
+         DEW,
+         "date,Qs,Ta,Td,vp,p",
+         {"fault at Qn,20,-18,15,150,1000", "fault at Ea,20,20,25,150,1000", "beyond the Single range,1E39,2,3,4,5",
+          "last cell beyond it,1,2,3,4,-1E39", "a subnormal store,20,25,15,1E-40,1000", "zero,0,0,0,0,0",
+          "not a number,20,abc,15,150,1000", "empty,20,25,,150,1000", "too few fields,20,25",
+          "a missing code,-9999,25,15,150,1000", "es_Ta beyond the range,20,1E7,10,150,1013"}},
+        {"wet bulb",
+         WET,
+         "date,Qs,Ta,Tw,vp,p",
+         {"above the water range,20,25,70,150,1000", "below the ice range,1,1,-17.79,1,1000", "ice,5,2,-1,100,1010",
+          "the range bound,5,2,-17.78,100,1010", "a subnormal store,1E-41,2,1,100,1010",
+          "beyond the Single range,20,25,15,150,1E39", "not a number,20,25,x,150,1000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string table = c.header + "\n";
+        std::string eachAlone;
+        for (int i = 0; i < 700; ++i) {
+            // Plausible days with a logger's decimals, and every odd row now and then.
+            const std::string row = i % 23 == 7
+                                        ? c.oddRows[static_cast<std::size_t>(i / 23) % c.oddRows.size()]
+                                        : "d" + std::to_string(i) + "," + std::to_string(1 + i % 31) + "." +
+                                              std::to_string(i % 10) + "," + std::to_string(i % 45 - 10) + ".5," +
+                                              std::to_string(i % 45 - 12 - i % 7) + "," + std::to_string(20 + i % 380) +
+                                              "," + std::to_string(960 + i % 80) + ".2";
+            table += row + "\n";
+            // Alone the row stands on line 2; an error row's reason names its line.
+            std::string alone = runOn(c.program, c.header + "\n" + row + "\n").output;
+            alone = alone.substr(alone.find('\n') + 1);
+            if (const std::size_t at = alone.find("line 2"); at != std::string::npos)
+                alone.replace(at, 6, "line " + std::to_string(i + 2));
+            eachAlone += alone;
+        }
+        const RunResult oneThread = runOn(c.program, table);
+        EXPECT_EQ(oneThread.output.substr(oneThread.output.find('\n') + 1), eachAlone);
+        EXPECT_EQ(runOn(c.program, table, {}, std::string::npos, 0, 3).output, oneThread.output) << "on 3 threads";
+        setExactOnly(true);
+        const RunResult exact = runOn(c.program, table);
+        setExactOnly(false);
+        EXPECT_EQ(exact.output, oneThread.output) << "the exact path alone";
+        ASSERT_TRUE(oneThread.outcome.summary && exact.outcome.summary);
+        EXPECT_EQ(oneThread.outcome.summary->text(), exact.outcome.summary->text());
+        EXPECT_NE(oneThread.outcome.summary->text(), "") << "the odd rows are counted";
     }
 }
 

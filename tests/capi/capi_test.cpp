@@ -13,6 +13,7 @@
 #include <iomanip>
 #include <limits>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,6 +161,22 @@ TEST(Compute, ThreadsGiveWhatOneThreadGives) {
         EXPECT_TRUE(computeDays(program, days, 4) == one);
         EXPECT_TRUE(computeDays(program, days, 0) == one);
     }
+}
+
+// The switch to the exact path for every row: the same results and outcomes, row for row,
+// as the default (the fast path where it proves its results); and the paths text names both.
+TEST(Compute, TheExactPathAloneGivesWhatTheDefaultGives) {
+    const std::vector<Day> days = manyDays(100'000);
+    for (const pet_program program : {PET_DEWPOINT, PET_WETBULB}) {
+        const Output byDefault = computeDays(program, days, 1);
+        pet_set_exact_only(1);
+        const Output exactOnly = computeDays(program, days, 1);
+        pet_set_exact_only(0);
+        EXPECT_TRUE(exactOnly == byDefault);
+    }
+    EXPECT_TRUE(std::regex_match(pet_paths(), std::regex("fast path: [^,]+, exact path: (x87|software Extended)")))
+        << pet_paths();
+    EXPECT_GE(pet_interface_version(), 3);
 }
 
 // A result column of stride 0 holds the last row's values, whatever the threads asked; a

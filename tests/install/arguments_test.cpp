@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,14 @@ TEST_P(ArgumentsTest, HelpTellsWhatItDoesAndWhereTheManualIsOnStandardOutput) {
     EXPECT_EQ(result.out.find("Enter "), std::string::npos) << "the dialogue started:\n" << result.out;
 }
 
-TEST_P(ArgumentsTest, VersionIsTheProjectVersionOnStandardOutput) {
+TEST_P(ArgumentsTest, VersionIsTheProjectVersionAndThePathsOnStandardOutput) {
     const CommandResult result = run({"--version"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.out, GetParam().name + " " + PENMAN_VERSION + "\n");
+    const std::string first = GetParam().name + " " + PENMAN_VERSION + "\n";
+    ASSERT_EQ(result.out.substr(0, first.size()), first) << result.out;
+    EXPECT_TRUE(std::regex_match(result.out.substr(first.size()),
+                                 std::regex("fast path: [^,\n]+, exact path: (x87|software Extended)\n")))
+        << result.out;
     EXPECT_EQ(result.err, "");
 }
 

@@ -43,7 +43,8 @@ TEST(InstallTest, InstallsBothProgramsAndTheirManualPagesUnderThePrefix) {
         EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
         const CommandResult version = runCommand({program.string(), "--version"}, std::chrono::seconds{10});
         EXPECT_EQ(version.exitStatus, 0);
-        EXPECT_EQ(version.out, name + " " + PENMAN_VERSION + "\n");
+        // The name and version, then the line of the paths of computation.
+        EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1), name + " " + PENMAN_VERSION + "\n");
 
         const fs::path page = prefix.path() / "share/man/man1" / (name + ".1" + PENMAN_MAN_SUFFIX);
         ASSERT_TRUE(fs::is_regular_file(page)) << page;

@@ -176,7 +176,8 @@ TEST_F(PackageTest, InstallsIntoAThrowAwayRootAndRemovesCleanly) {
         const fs::path program = root.path() / "usr/bin" / name;
         const CommandResult version = runCommand({program.string(), "--version"}, std::chrono::seconds{10});
         EXPECT_EQ(version.exitStatus, 0);
-        EXPECT_EQ(version.out, name + " " + PENMAN_VERSION + "\n");
+        // The name and version, then the line of the paths of computation.
+        EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1), name + " " + PENMAN_VERSION + "\n");
         EXPECT_TRUE(fs::is_regular_file(root.path() / "usr/share/man/man1" / (name + ".1" + PENMAN_MAN_SUFFIX)));
     }
 

@@ -1,5 +1,7 @@
 #include "reliability_support.h"
 
+#include <cctype>
+#include <cstring>
 #include <sstream>
 
 namespace penman::testing {
@@ -10,6 +12,14 @@ const std::vector<ProgramUnderTest>& programsUnderTest() {
         {"wetbulb", PET_WETBULB_PATH, {"5", "2", "-1", "100", "1010"}},
     };
     return programs;
+}
+
+std::string signalName(int signal) {
+    const char* abbreviation = sigabbrev_np(signal);
+    std::string name = std::string("sig") + (abbreviation != nullptr ? abbreviation : std::to_string(signal).c_str());
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
 }
 
 int errorLineCount(const std::string& transcript) {

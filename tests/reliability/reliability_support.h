@@ -1,6 +1,6 @@
 // What the reliability tests of the real programs share: the two programs with a complete set
-// of answers (and their names in the tests' names) and the count of error lines in a
-// transcript.
+// of answers (and their names in the tests' names), the names of signals and the count of
+// error lines in a transcript.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +25,9 @@ inline std::string programName(const ::testing::TestParamInfo<const ProgramUnder
     return info.param->name;
 }
 inline void PrintTo(const ProgramUnderTest* program, std::ostream* out) { *out << program->name; }
+
+// A signal's name as a test's name shows it: "sigterm", "sigusr1".
+std::string signalName(int signal);
 
 // The lines of a transcript that begin with "Error".
 int errorLineCount(const std::string& transcript);

@@ -3,7 +3,9 @@
 // terminal's settings are those it had before the program started, the cursor is visible,
 // and the program ended as it does for that signal:
 //   SIGINT, SIGQUIT   the break request: the run ends silently, exit status 0
-//   SIGTERM, SIGHUP   the terminal is given back, then the program ends by that signal
+//   SIGTERM, SIGHUP   the terminal is given back, then the program ends by that signal; so
+//   and the others    do SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF and
+//   that end it       the fault signals SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGSYS
 //   SIGTSTP, SIGCONT  stopped with the terminal given back; raw again on continuing, and the
 //                     run goes on to its normal end
 #include "child_process.h"
@@ -142,25 +144,7 @@ std::vector<SignalCase> casesOf(std::initializer_list<int> signals) {
 
 // "dewpoint_sigint_at_prompt": the test's name and what a failure tells of its case.
 std::string nameOf(const SignalCase& c) {
-    const char* signalName = "";
-    switch (c.signal) {
-    case SIGINT:
-        signalName = "sigint";
-        break;
-    case SIGQUIT:
-        signalName = "sigquit";
-        break;
-    case SIGTERM:
-        signalName = "sigterm";
-        break;
-    case SIGHUP:
-        signalName = "sighup";
-        break;
-    case SIGTSTP:
-        signalName = "sigtstp";
-        break;
-    }
-    return std::string(c.program->name) + "_" + signalName +
+    return std::string(c.program->name) + "_" + signalName(c.signal) +
            (c.moment == Moment::AtPrompt ? "_at_prompt" : "_while_writing");
 }
 
@@ -168,7 +152,11 @@ std::string caseName(const ::testing::TestParamInfo<SignalCase>& info) { return 
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << nameOf(c); }
 
 INSTANTIATE_TEST_SUITE_P(Programs, BreakSignal, ::testing::ValuesIn(casesOf({SIGINT, SIGQUIT})), caseName);
-INSTANTIATE_TEST_SUITE_P(Programs, EndingSignal, ::testing::ValuesIn(casesOf({SIGTERM, SIGHUP})), caseName);
+INSTANTIATE_TEST_SUITE_P(Programs, EndingSignal,
+                         ::testing::ValuesIn(casesOf({SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,
+                                                      SIGVTALRM, SIGPROF, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                                      SIGSYS})),
+                         caseName);
 INSTANTIATE_TEST_SUITE_P(Programs, StopSignal, ::testing::ValuesIn(casesOf({SIGTSTP})), caseName);
 
 } // namespace

@@ -31,7 +31,8 @@ enum class Delivery { Whole, ReaderGone };
 // failure throws std::system_error.
 Delivery writeToChild(int fd, std::string_view bytes);
 
-// Unblocks every signal and gives the signals a program may handle their default actions.
+// Unblocks every signal and gives the signals a program may handle their default actions;
+// a process ended by a fault signal (SIGABRT, SIGSEGV, …) then leaves no core file behind.
 void resetSignalsForProgram();
 // Clears the locale variables (so the program's glyphs do not depend on the test runner's
 // locale), adds `environment` (NAME=VALUE entries) and executes argv[0] (looked up in PATH

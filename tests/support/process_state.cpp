@@ -29,6 +29,34 @@ std::vector<std::string> statFields(pid_t pid) {
     return fields;
 }
 
+struct SystemCall {
+    bool running = false;
+    long number = 0;
+    unsigned long arguments[3] = {};
+};
+
+// The system call the process sleeps in and its first arguments, from a line like "7 0x7ffd…
+// 0x2 0xffffffff …" (poll, two descriptors, no time-out), or running; nullopt when /proc does
+// not tell.
+std::optional<SystemCall> systemCall(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    std::string first;
+    if (!(file >> first))
+        return std::nullopt;
+    SystemCall call;
+    if (first == "running") {
+        call.running = true;
+        return call;
+    }
+    call.number = std::strtol(first.c_str(), nullptr, 10);
+    std::string arguments[3];
+    if (!(file >> arguments[0] >> arguments[1] >> arguments[2]))
+        return std::nullopt;
+    for (int i = 0; i < 3; ++i)
+        call.arguments[i] = std::strtoul(arguments[i].c_str(), nullptr, 16);
+    return call;
+}
+
 } // namespace
 
 char processState(pid_t pid) {
@@ -58,26 +86,45 @@ long processorTicks(pid_t pid) {
 }
 
 std::optional<bool> waitsWithoutTimeout(pid_t pid) {
-    // The system call the process sleeps in and its arguments, in hexadecimal: "7 0x7ffd…
-    // 0x2 0xffffffff …" (poll, two descriptors, no time-out), or "running".
-    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-    std::string first;
-    if (!(file >> first))
+    const auto call = systemCall(pid);
+    if (!call)
         return std::nullopt;
-    if (first == "running")
+    if (call->running)
         return false;
-    const long number = std::strtol(first.c_str(), nullptr, 10);
-    std::string arguments[3];
-    if (!(file >> arguments[0] >> arguments[1] >> arguments[2]))
-        return std::nullopt;
-    const unsigned long third = std::strtoul(arguments[2].c_str(), nullptr, 16);
+    const unsigned long third = call->arguments[2];
 #ifdef SYS_poll
-    if (number == SYS_poll) // its time-out in milliseconds, an int: -1 for none
+    if (call->number == SYS_poll) // its time-out in milliseconds, an int: -1 for none
         return static_cast<int>(static_cast<unsigned int>(third)) < 0;
 #endif
-    if (number == SYS_ppoll) // a pointer to its time-out, null for none
+    if (call->number == SYS_ppoll) // a pointer to its time-out, null for none
         return third == 0;
     return std::nullopt;
+}
+
+std::optional<bool> sleepsInWrite(pid_t pid) {
+    const auto call = systemCall(pid);
+    if (!call)
+        return std::nullopt;
+    if (call->running)
+        return false;
+    if (call->number == SYS_write)
+        return processState(pid) == 'S';
+#ifdef SYS_poll
+    if (call->number == SYS_poll)
+        return false;
+#endif
+    if (call->number == SYS_ppoll || call->number == SYS_read)
+        return false;
+    return std::nullopt; // another call, or the numbers of another machine (under an emulator)
+}
+
+bool blocksSignal(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::string name = "SigBlk:";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(name, 0) == 0) // a mask in hexadecimal, bit n - 1 for signal n
+            return (std::stoull(line.substr(name.size()), nullptr, 16) >> (signal - 1)) & 1U;
+    return false;
 }
 
 long voluntarySwitches(pid_t pid) {

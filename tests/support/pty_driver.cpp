@@ -185,7 +185,31 @@ void PtyProgram::sendSignal(int signal) {
         kill(child_, signal);
 }
 
+void PtyProgram::stallOutput(OutputStall stall) {
+    reading_ = false;
+    if (stall == OutputStall::FlowStopped)
+        tcflow(terminalSide_, TCOOFF);
+    // Written through a descriptor of its own that does not block, until the queue takes no
+    // more (at once when the output is suspended).
+    const int terminal = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    if (terminal < 0)
+        throw std::runtime_error(std::string("open the terminal: ") + std::strerror(errno));
+    const std::string filler(4096, '\0');
+    while (write(terminal, filler.data(), filler.size()) > 0) {
+    }
+    close(terminal);
+}
+
+void PtyProgram::resumeOutput() {
+    tcflow(terminalSide_, TCOON);
+    reading_ = true;
+}
+
 bool PtyProgram::pump(Duration timeout) {
+    if (!reading_) {
+        poll(nullptr, 0, static_cast<int>(timeout.count()));
+        return false;
+    }
     struct pollfd readable = {master_, POLLIN, 0};
     if (poll(&readable, 1, static_cast<int>(timeout.count())) <= 0)
         return false;
@@ -262,13 +286,15 @@ void PtyProgram::readToTheEnd(Duration timeout) {
     // terminal whose output was stopped by a Ctrl+S takes no marker; then what has come is
     // all there is.)
     static constexpr std::string_view MARKER = "\x1b[9;9;9z"; // a sequence the grid ignores
+    if (!reading_)
+        return; // the output stays stalled: what has come is all there is
     const std::size_t before = output_.size();
     const auto marked = [&] { return output_.find(MARKER, before) != std::string::npos; };
     const Deadline deadline(timeout);
     while (!marked() && !deadline.passed()) {
         const int terminal = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK);
-        const bool written = terminal >= 0 && write(terminal, MARKER.data(), MARKER.size()) ==
-                                                  static_cast<ssize_t>(MARKER.size());
+        const bool written =
+            terminal >= 0 && write(terminal, MARKER.data(), MARKER.size()) == static_cast<ssize_t>(MARKER.size());
         if (terminal >= 0)
             close(terminal);
         if (!written) {

@@ -36,6 +36,11 @@
 
 namespace penman::testing {
 
+// How a test stalls the program's output: the terminal's output stopped by flow control (as
+// by Ctrl+S in a terminal's own mode, or XOFF from the far end), or a reader that stops
+// reading, so that the terminal's output queue fills up.
+enum class OutputStall { FlowStopped, NotRead };
+
 struct PtyOptions {
     int columns = 80;
     int rows = 24;
@@ -70,6 +75,15 @@ public:
     bool pressLoneEscape(Duration timeout = DEFAULT_TIMEOUT);
     void sendSignal(int signal);
 
+    // Stalls the program's output: from now on this side reads none of it, the terminal's
+    // output queue is filled up (with NUL bytes, which the screen ignores) and, for
+    // FlowStopped, the terminal's output is suspended as well. The program's next write then
+    // waits. Every wait below still ends at its time-out; none reads output until
+    // resumeOutput().
+    void stallOutput(OutputStall stall);
+    // Lets the output flow again and reads it as before.
+    void resumeOutput();
+
     // Reads output until `condition` holds for the screen; false if it did not within `timeout`.
     bool waitUntil(const std::function<bool(const ScreenGrid&)>& condition, Duration timeout = DEFAULT_TIMEOUT);
     // Reads output until `text` appears in the screen's text().
@@ -103,6 +117,7 @@ private:
     pid_t child_ = -1;
     std::optional<int> exitStatus_;
     bool answerPositionQuery_;
+    bool reading_ = true;
     termios settingsAtStart_{};
     ScreenGrid screen_;
     std::string output_;

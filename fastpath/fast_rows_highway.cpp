@@ -1,0 +1,134 @@
+// The fast path on the widest vector unit of the processor, chosen at run time among the
+// targets Highway compiles this file for (AVX-512, AVX2, SSE4 on x86, NEON on 64-bit ARM,
+// WebAssembly SIMD, and a scalar target everywhere). Highway's own log and exp (its
+// contrib/math, with their documented bounds) take the powers.
+//
+// The scalable vector targets (SVE, RISC-V V) have no lane count known at compile time,
+// which the blocks here need: they are left out, and NEON serves on those processors.
+// PENMAN_FASTPATH_PORTABLE leaves this file empty (fast_rows_scalar.cpp is the fast path).
+#if !defined(PENMAN_FASTPATH_PORTABLE)
+
+#ifndef HWY_DISABLED_TARGETS
+#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
+#endif
+
+// Everything that is not compiled per target comes first, outside the targets' regions.
+#include "fast_constants.h"
+#include "fast_rows.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "fast_rows_highway.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+
+#include <hwy/contrib/math/math-inl.h>
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+#define FASTPATH_LANES_NAMESPACE HWY_NAMESPACE
+#include "chains-inl.h"
+namespace penman::fastpath::HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// One operation on each of the UNROLL vectors.
+#define EACH(Type, expression)                                                                                         \
+    Type result;                                                                                                       \
+    for (std::size_t u = 0; u < UNROLL; ++u)                                                                           \
+        result.part[u] = expression;                                                                                   \
+    return result
+
+// The lanes: UNROLL vectors side by side, so that the long dependency chain of one group
+// of rows overlaps with that of the next in the processor (each statement waits on the one
+// before it; a single vector would leave the units idle for the latency of each step).
+struct VectorLanes {
+    using D = hn::ScalableTag<double>;
+    using F = hn::Rebind<float, D>;
+    static constexpr std::size_t UNROLL = 2;
+    static constexpr std::size_t PER_VECTOR = HWY_LANES(double);
+    static constexpr std::size_t LANES = UNROLL * PER_VECTOR;
+    struct V {
+        hn::Vec<D> part[UNROLL];
+    };
+    struct M {
+        hn::Mask<D> part[UNROLL];
+    };
+    // Highway's documented maxima (contrib/math/math-inl.h): Log 4, Exp 1 unit in the
+    // last place.
+    static constexpr double LOG_ULPS = 4.0;
+    static constexpr double EXP_ULPS = 1.0;
+
+    HWY_INLINE static V set(double c) { EACH(V, hn::Set(D(), c)); }
+    HWY_INLINE static V add(const V& a, const V& b) { EACH(V, hn::Add(a.part[u], b.part[u])); }
+    HWY_INLINE static V sub(const V& a, const V& b) { EACH(V, hn::Sub(a.part[u], b.part[u])); }
+    HWY_INLINE static V mul(const V& a, const V& b) { EACH(V, hn::Mul(a.part[u], b.part[u])); }
+    HWY_INLINE static V div(const V& a, const V& b) { EACH(V, hn::Div(a.part[u], b.part[u])); }
+    HWY_INLINE static V abs(const V& a) { EACH(V, hn::Abs(a.part[u])); }
+    HWY_INLINE static V log(const V& a) { EACH(V, hn::Log(D(), a.part[u])); }
+    HWY_INLINE static V exp(const V& a) { EACH(V, hn::Exp(D(), a.part[u])); }
+    HWY_INLINE static V roundToSingle(const V& a) { EACH(V, hn::PromoteTo(D(), hn::DemoteTo(F(), a.part[u]))); }
+    HWY_INLINE static V select(const M& m, const V& a, const V& b) {
+        EACH(V, hn::IfThenElse(m.part[u], a.part[u], b.part[u]));
+    }
+    HWY_INLINE static M eq(const V& a, const V& b) { EACH(M, hn::Eq(a.part[u], b.part[u])); }
+    HWY_INLINE static M lt(const V& a, const V& b) { EACH(M, hn::Lt(a.part[u], b.part[u])); }
+    HWY_INLINE static M le(const V& a, const V& b) { EACH(M, hn::Le(a.part[u], b.part[u])); }
+    HWY_INLINE static M andM(const M& a, const M& b) { EACH(M, hn::And(a.part[u], b.part[u])); }
+    HWY_INLINE static M orM(const M& a, const M& b) { EACH(M, hn::Or(a.part[u], b.part[u])); }
+    HWY_INLINE static M andNotM(const M& a, const M& b) { EACH(M, hn::AndNot(a.part[u], b.part[u])); }
+    HWY_INLINE static M allTrue() { EACH(M, hn::FirstN(D(), PER_VECTOR)); }
+
+    HWY_INLINE static V loadSingles(const float* at) {
+        EACH(V, hn::PromoteTo(D(), hn::LoadU(F(), at + u * PER_VECTOR)));
+    }
+    HWY_INLINE static void storeSingles(const V& v, float* at) {
+        for (std::size_t u = 0; u < UNROLL; ++u)
+            hn::StoreU(hn::DemoteTo(F(), v.part[u]), F(), at + u * PER_VECTOR);
+    }
+    HWY_INLINE static void observeStore(const V&, const V&) {}
+    HWY_INLINE static void storeProven(const M& m, std::uint8_t* at) {
+        alignas(64) double flags[PER_VECTOR];
+        for (std::size_t u = 0; u < UNROLL; ++u) {
+            hn::StoreU(hn::IfThenElseZero(m.part[u], hn::Set(D(), 1.0)), D(), flags);
+            for (std::size_t lane = 0; lane < PER_VECTOR; ++lane)
+                at[u * PER_VECTOR + lane] = flags[lane] != 0.0 ? 1 : 0;
+        }
+    }
+};
+#undef EACH
+
+void DewPointRowsHere(const FastBlock& block, const DecisionRule& rule) { dewPointRowsWith<VectorLanes>(block, rule); }
+void WetBulbRowsHere(const FastBlock& block, const DecisionRule& rule) { wetBulbRowsWith<VectorLanes>(block, rule); }
+std::int64_t TargetHere() { return HWY_TARGET; }
+
+} // namespace penman::fastpath::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace penman::fastpath {
+
+HWY_EXPORT(DewPointRowsHere);
+HWY_EXPORT(WetBulbRowsHere);
+HWY_EXPORT(TargetHere);
+
+void dewPointRows(const FastBlock& block, const DecisionRule& rule) {
+    HWY_DYNAMIC_DISPATCH(DewPointRowsHere)(block, rule);
+}
+void wetBulbRows(const FastBlock& block, const DecisionRule& rule) {
+    HWY_DYNAMIC_DISPATCH(WetBulbRowsHere)(block, rule);
+}
+
+const char* fastPathTarget() {
+    static const std::string name = std::string(hwy::TargetName(HWY_DYNAMIC_DISPATCH(TargetHere)())) + " (Highway)";
+    return name.c_str();
+}
+
+} // namespace penman::fastpath
+#endif
+
+#endif // !PENMAN_FASTPATH_PORTABLE

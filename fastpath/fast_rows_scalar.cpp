@@ -1,0 +1,23 @@
+// The fast path of the portable build (PENMAN_FASTPATH_PORTABLE): one row at a time. A
+// build of every file of this folder with -DPENMAN_FASTPATH_PORTABLE needs nothing but the
+// compiler; without it this file is empty and fast_rows_highway.cpp is the fast path.
+#if defined(PENMAN_FASTPATH_PORTABLE)
+#include "fast_rows.h"
+#include "scalar_lanes.h"
+
+#define FASTPATH_LANES_NAMESPACE portable
+#include "chains-inl.h"
+
+namespace penman::fastpath {
+
+void dewPointRows(const FastBlock& block, const DecisionRule& rule) {
+    portable::dewPointRowsWith<ScalarLanes>(block, rule);
+}
+void wetBulbRows(const FastBlock& block, const DecisionRule& rule) {
+    portable::wetBulbRowsWith<ScalarLanes>(block, rule);
+}
+const char* fastPathTarget() { return "scalar"; }
+
+} // namespace penman::fastpath
+
+#endif
