@@ -8,13 +8,12 @@ install(TARGETS pet_dewpoint pet_wetbulb
 
 # The manual pages are compressed at build time, as Debian ships them (gzip -9n: no name or
 # time stamp inside, so the same page always gives the same bytes). Without gzip they are
-# installed as they are.
-set(PENMAN_MAN_PAGES pet_dewpoint.1 pet_wetbulb.1)
+# installed as they are (cmake/manual_pages.cmake writes them).
 find_program(PENMAN_GZIP gzip)
 set(PENMAN_INSTALLED_MAN_PAGES "")
 if(PENMAN_GZIP)
   foreach(page IN LISTS PENMAN_MAN_PAGES)
-    set(source ${PROJECT_SOURCE_DIR}/man/${page})
+    set(source ${PENMAN_MANUAL_DIR}/${page})
     set(copy ${PROJECT_BINARY_DIR}/man/${page})
     set(compressed ${copy}.gz)
     add_custom_command(
@@ -28,7 +27,7 @@ if(PENMAN_GZIP)
   endforeach()
 else()
   foreach(page IN LISTS PENMAN_MAN_PAGES)
-    list(APPEND PENMAN_INSTALLED_MAN_PAGES ${PROJECT_SOURCE_DIR}/man/${page})
+    list(APPEND PENMAN_INSTALLED_MAN_PAGES ${PENMAN_MANUAL_DIR}/${page})
   endforeach()
 endif()
 add_custom_target(penman_man_pages ALL DEPENDS ${PENMAN_INSTALLED_MAN_PAGES})

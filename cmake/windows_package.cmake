@@ -12,16 +12,17 @@ find_program(PENMAN_GROFF groff)
 if(NOT PENMAN_GROFF)
   message(WARNING "groff not found: the zip gets the manual pages as their groff source")
 endif()
-# Each text: its source, its name in the zip, and whether it is a manual page (rendered by groff).
+# Each text: its source, its name in the zip, and whether it is a manual page (rendered by groff;
+# cmake/manual_pages.cmake writes the pages).
 set(PENMAN_TEXTS
-    man/pet_dewpoint.1 pet_dewpoint.txt manual
-    man/pet_wetbulb.1 pet_wetbulb.txt manual
-    man/windows-read-me-first.txt READ-ME-FIRST.txt text
-    README.md README.txt text)
+    ${PENMAN_MANUAL_DIR}/pet_dewpoint.1 pet_dewpoint.txt manual
+    ${PENMAN_MANUAL_DIR}/pet_wetbulb.1 pet_wetbulb.txt manual
+    ${PROJECT_SOURCE_DIR}/man/windows-read-me-first.txt READ-ME-FIRST.txt text
+    ${PROJECT_SOURCE_DIR}/README.md README.txt text)
 set(PENMAN_TEXT_FILES "")
 while(PENMAN_TEXTS)
   list(POP_FRONT PENMAN_TEXTS text name kind)
-  set(source ${PROJECT_SOURCE_DIR}/${text})
+  set(source ${text})
   set(groff "")
   if(kind STREQUAL "manual")
     set(groff "${PENMAN_GROFF}")

@@ -29,7 +29,7 @@ bool isWhole(Extended y) { return roundToInteger(y) == y; }
 Extended binaryPowering(Extended x, std::int64_t exponent) {
     const bool reciprocal = exponent < 0;
     const std::int64_t magnitude = reciprocal ? -exponent : exponent;
-    int bit = std::bit_width(static_cast<std::uint64_t>(magnitude)) - 1; // the leading 1
+    int bit = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(magnitude))) - 1; // the leading 1
     Extended r = x;
     for (--bit; bit >= 0; --bit) {
         r = r * r;

@@ -44,10 +44,10 @@ constexpr std::uint64_t ZERO_BYTES = 0x3030303030303030u; // "00000000"
 inline std::uint64_t digitBytes(std::uint32_t x) {
     const std::uint64_t high = (static_cast<std::uint64_t>(x) * 109951163u) >> 40; // x / 10^4
     const std::uint64_t low = x - high * 10000;
-    const std::uint64_t quads = high | (low << 32);                           // two lanes of 32 bits
+    const std::uint64_t quads = high | (low << 32);                               // two lanes of 32 bits
     const std::uint64_t hundreds = ((quads * 10486) >> 20) & 0x0000007F0000007Fu; // each lane / 100
     const std::uint64_t pairs = ((quads - 100 * hundreds) << 16) + hundreds;      // four lanes of 16 bits
-    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;      // each lane / 10
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;       // each lane / 10
     return tens + ((pairs - 10 * tens) << 8);
 }
 
@@ -74,7 +74,7 @@ inline void putBytes(char* out, std::uint64_t word) {
     // The seven digits and a zero behind them, as characters; `m` of them are shown (the
     // trailing zeros dropped: one past the last byte that is not 0, the first never is).
     const std::uint64_t digits = digitBytes(static_cast<std::uint32_t>(number.digits) * 10);
-    const int m = (std::bit_width(digits) + 7) / 8;
+    const int m = (static_cast<int>(std::bit_width(digits)) + 7) / 8;
     const std::uint64_t shown = digits + ZERO_BYTES;
     const int p = number.exponent + 1; // digits before the decimal point
 
@@ -114,6 +114,5 @@ inline void putBytes(char* out, std::uint64_t word) {
     *o++ = static_cast<char>('0' + e % 10);
     return static_cast<std::size_t>(o - out);
 }
-
 
 } // namespace penman

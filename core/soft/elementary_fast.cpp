@@ -68,8 +68,8 @@ constexpr UInt128 toFixed(Wide w, int fractionBits) {
 // ±significand · 2^(exponent − 63), below 1/2 in magnitude, in signed Q128 (truncated).
 constexpr UInt128 toQ128(bool negative, std::uint64_t significand, int exponent) {
     const int shift = 65 + exponent;
-    const UInt128 magnitude = shift >= 0 ? UInt128{significand} << shift
-                                         : (-shift >= 64 ? UInt128{0} : UInt128{significand >> -shift});
+    const UInt128 magnitude =
+        shift >= 0 ? UInt128{significand} << shift : (-shift >= 64 ? UInt128{0} : UInt128{significand >> -shift});
     return negative ? negatedFixed(magnitude) : magnitude;
 }
 
@@ -87,8 +87,8 @@ constexpr FixedPolynomial<LEADING, TRAILING> makePolynomial(const std::array<Wid
     for (int k = 0; k < LEADING; ++k)
         p.leading[static_cast<std::size_t>(k)] = toFixed(c[static_cast<std::size_t>(k)], 126);
     for (int k = 0; k < TRAILING; ++k)
-        p.trailing[static_cast<std::size_t>(k)] =
-            static_cast<std::int64_t>(lowHalf(toFixed(c[static_cast<std::size_t>(LEADING + k)], 63)));
+        p.trailing[static_cast<std::size_t>(k)] = static_cast<std::int64_t>(
+            lowHalf(toFixed(c[static_cast<std::size_t>(LEADING) + static_cast<std::size_t>(k)], 63)));
     return p;
 }
 
@@ -126,8 +126,8 @@ std::optional<Extended> roundedIfClear(const Wide& approximation) {
     const std::uint64_t distance = dropped > HALF ? dropped - HALF : HALF - dropped;
     // A subnormal or overflowing result rounds elsewhere than below bit 64; the reference
     // takes it.
-    const bool normal = approximation.exponent >= EXTENDED_FORMAT.minExponent &&
-                        approximation.exponent < EXTENDED_FORMAT.maxExponent;
+    const bool normal =
+        approximation.exponent >= EXTENDED_FORMAT.minExponent && approximation.exponent < EXTENDED_FORMAT.maxExponent;
     if (distance <= CLEARANCE || !normal)
         return std::nullopt;
     return toExtended(approximation);
@@ -151,7 +151,8 @@ constexpr LogEntry makeLogEntry(int i) {
     return {reciprocal, toFixed(negated(log2Wide(wideFromFixed(false, reciprocal, -63))), 127)};
 }
 
-constexpr std::array<LogEntry, LOG_ENTRIES> LOG_TABLE = makeTable<makeLogEntry>(std::make_integer_sequence<int, LOG_ENTRIES>{});
+constexpr std::array<LogEntry, LOG_ENTRIES> LOG_TABLE =
+    makeTable<makeLogEntry>(std::make_integer_sequence<int, LOG_ENTRIES>{});
 
 // log2(1 + z)/z = (1/ln 2) · (1 − z/2 + z²/3 − …), to z^11: for |z| ≤ 2^-9 the terms left
 // out are below 2^-108/(13 ln 2), and the 64-bit part (from z^5 on) adds below 2^-61 · 2^-45.
@@ -197,7 +198,7 @@ std::optional<Wide> fastLog2(std::uint64_t significand, int exponent) {
     }
     // E + (−log2 r) + z·P in signed fixed point with room for the whole part.
     const auto wholeMagnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent) + 1;
-    const int fractionBits = 125 - std::bit_width(wholeMagnitude);
+    const int fractionBits = 125 - static_cast<int>(std::bit_width(wholeMagnitude));
     const UInt128 zP = multiplyHighSigned(z, evaluate(LOG_POLYNOMIAL, z)); // Q126
     const UInt128 sum = (UInt128(exponent) << fractionBits) + (entry.minusLog2 >> (127 - fractionBits)) +
                         shiftRightSigned(zP, 126 - fractionBits);
@@ -216,7 +217,8 @@ constexpr UInt128 makeExpEntry(int j) {
     const Wide fraction = wideFromFixed(false, static_cast<std::uint64_t>(j), -7);
     return toFixed(add(ONE, exp2MinusOneNear(fraction)), 126);
 }
-constexpr std::array<UInt128, EXP_STEPS> EXP_TABLE = makeTable<makeExpEntry>(std::make_integer_sequence<int, EXP_STEPS>{});
+constexpr std::array<UInt128, EXP_STEPS> EXP_TABLE =
+    makeTable<makeExpEntry>(std::make_integer_sequence<int, EXP_STEPS>{});
 
 // D(r) = ln 2 · (1 + (r ln 2)/2! + (r ln 2)²/3! + …), to r^9: for |r| ≤ 2^-8 the terms left
 // out are below 2^-111, the 64-bit part (from r^6 on) adds below 2^-61 · 2^-48; below 2^-108

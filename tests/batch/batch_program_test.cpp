@@ -259,7 +259,9 @@ TEST_P(BatchProgram, AProgressLineOnATerminalAfterASecondCutToItsWidthErasedAtTh
         testing::PtyOptions options;
         options.columns = columns;
         // The rows come through a pipe in two parts, 1.5 s apart; standard error is the terminal.
+        // The shell's line is one argument in two literals.
         testing::PtyProgram terminal({"/bin/sh", "-c",
+                                      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                                       "{ head -c 600000 \"$1\"; sleep 1.5; tail -c +600001 \"$1\"; } | "
                                       "\"$0\" --csv >/dev/null",
                                       program().path, table},

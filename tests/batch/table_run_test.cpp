@@ -92,6 +92,7 @@ TEST(TableRun, RowsOfTheDewPointProgram) {
         const RunResult result = runOn(DEW, "date,Qs,Ta,Td,vp,p\n" + c.row + "\nnext,20,25,15,150,1000\n");
         EXPECT_EQ(result.outcome.end, TableOutcome::End::Done);
         EXPECT_EQ(result.outcome.rows, 2u);
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): the expected table, once a case
         EXPECT_EQ(result.output, "date,Qs,Ta,Td,vp,p," + DEW_RESULT_HEADER + "\n" + c.expected +
                                      "\nnext,20,25,15,150,1000," + EXAMPLE_RESULTS + "\n")
             << "the next row is computed as usual";

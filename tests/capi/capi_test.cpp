@@ -127,7 +127,7 @@ TEST(Compute, StridesOfZeroAndOfMixedTypesReadEveryRowFromItsPlace) {
                                                           {&vp, 0, PET_FLOAT64},
                                                           {&p, 0, PET_FLOAT64}}};
     // The results interleaved in one array: row r's result i at [r * 8 + i]; PET alone.
-    std::vector<float> interleaved(3 * 8, -1.0f);
+    std::vector<float> interleaved(std::size_t{3} * 8, -1.0f);
     std::array<pet_result_column, 8> out{};
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = {interleaved.data() + i, 8 * sizeof(float)};
@@ -151,6 +151,8 @@ TEST(Compute, StridesOfZeroAndOfMixedTypesReadEveryRowFromItsPlace) {
     std::array<pet_result_column, 8> petOnly{};
     petOnly[7] = {pet.data(), sizeof(float)};
     ASSERT_EQ(pet_compute(PET_DEWPOINT, 3, in.data(), petOnly.data(), nullptr, 1), PET_SUCCESS);
+    // The bits are compared, so that a NaN or a zero of the other sign would show.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     EXPECT_EQ(std::memcmp(&pet[0], &interleaved[7], sizeof(float)), 0);
 }
 
@@ -192,7 +194,9 @@ TEST(Compute, AResultColumnOfStrideZeroHoldsTheLastRowsValueOnAnyThreads) {
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] = {&last[i], 0};
         ASSERT_EQ(pet_compute(PET_DEWPOINT, days.size(), in.data(), out.data(), nullptr, threads), PET_SUCCESS);
+        // The bits are compared, so that a NaN or a zero of the other sign would show.
         for (std::size_t i = 0; i < out.size(); ++i)
+            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
             EXPECT_EQ(std::memcmp(&last[i], &each.results[i].back(), sizeof(float)), 0) << "result " << i;
     }
     pet_outcome outcome{7, 7, 7, 7};
@@ -343,6 +347,8 @@ TEST(Compute, AHostsFloatingPointEnvironmentChangesNoDigitAndIsGivenBack) {
 
     EXPECT_TRUE(withHost == clean);
     EXPECT_EQ(tinyStatus, PET_SUCCESS);
+    // The bits are compared: a subnormal result flushed to a zero would show.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     EXPECT_EQ(std::memcmp(tinyHost.data(), tinyClean.data(), sizeof tinyHost), 0) << "a subnormal Qs kept its value";
     EXPECT_EQ(std::string(room, static_cast<std::size_t>(std::max(textLength, 0))), "4.722873");
     EXPECT_EQ(controlAfter, hostControl);

@@ -59,16 +59,16 @@ bool isShortDecimal(const std::string& text) {
     char* end = nullptr;
     std::strtod(text.c_str(), &end);
     return !text.empty() && *end == '\0' && text.find_first_of("xXpP&") == std::string::npos && digits <= 7 &&
-           text.find_first_of(" ") == std::string::npos;
+           text.find(' ') == std::string::npos;
 }
 
 std::vector<Day> daysOf(pet_program program) {
     const bool wetBulb = program == PET_WETBULB;
     std::vector<Day> days = {
-        {20, 25, 15, 150, 1000},   {5, 2, -1, 100, 1010},     {0, 0, 0, 0, 0},         {20, -18, 15, 150, 1000},
-        {20, 25, 15, 150, 0},      {20, 25, 15, 150, -1000},  {20, 20, 25, 150, 1000}, {20, 25, 70, 150, 1000},
-        {20, -17.8, -20, 150, 1000}, {20, -109.35, -120, 150, 1000}, {20, 25, -26.6667, 150, 1000},
-        {1.17549e-38, 1e-45, -1e-45, 1e-40, 1000},
+        {20, 25, 15, 150, 1000},        {5, 2, -1, 100, 1010},         {0, 0, 0, 0, 0},
+        {20, -18, 15, 150, 1000},       {20, 25, 15, 150, 0},          {20, 25, 15, 150, -1000},
+        {20, 20, 25, 150, 1000},        {20, 25, 70, 150, 1000},       {20, -17.8, -20, 150, 1000},
+        {20, -109.35, -120, 150, 1000}, {20, 25, -26.6667, 150, 1000}, {1.17549e-38, 1e-45, -1e-45, 1e-40, 1000},
     };
     // Beyond the Single range, infinities and NaN at each of the five stores.
     const double infinity = std::numeric_limits<double>::infinity();
@@ -103,8 +103,8 @@ std::vector<Day> daysOf(pet_program program) {
     std::uniform_int_distribution<int> mantissa(1, 9'999'999), exponent(-12, 3), column(0, PET_OBSERVATIONS - 1);
     for (int i = 0; i < 2500; ++i) {
         Day day = {20, 25, 15, 150, 1000};
-        const std::string text = (random() % 2 ? "-" : "") + std::to_string(mantissa(random)) + "E" +
-                                 std::to_string(exponent(random));
+        const std::string text =
+            (random() % 2 ? "-" : "") + std::to_string(mantissa(random)) + "E" + std::to_string(exponent(random));
         day[static_cast<std::size_t>(column(random))] = std::strtod(text.c_str(), nullptr);
         days.push_back(day);
     }

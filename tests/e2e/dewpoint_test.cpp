@@ -93,9 +93,7 @@ INSTANTIATE_TEST_SUITE_P(PipeAndTerminal, DewPointRun, ::testing::Values(false, 
 // such a file are the answers, the mark neither typed nor echoed (it used to make Qs 0). A
 // keyboard types no such mark, so this is a pipe's case alone.
 TEST(DewPointPipe, AByteOrderMarkBeforePipedAnswersIsSkipped) {
-    const ProgramRun result = runThroughPipe(PROGRAM, {"\xEF\xBB\xBF"
-                                                       "20",
-                                                       "25", "15", "150", "1000"});
+    const ProgramRun result = runThroughPipe(PROGRAM, {std::string("\xEF\xBB\xBF") + "20", "25", "15", "150", "1000"});
     EXPECT_EQ(result.transcript, dialogue(PROMPTS, RUNS[0].typed) + RUNS[0].afterDialogue);
     EXPECT_TRUE(exitedWithZero(result.status));
 }
@@ -171,9 +169,7 @@ TEST_P(DewPointDumbTerminal, ReadsLinesWithoutAnyControlSequence) {
     PtyOptions options;
     options.environment = {GetParam().term};
     PtyProgram run({PROGRAM}, options);
-    const std::vector<std::string> answers = {"21\x7f"
-                                              "0",
-                                              "25", "15", "150", "1000"};
+    const std::vector<std::string> answers = {std::string("21\x7f") + "0", "25", "15", "150", "1000"};
     for (std::size_t i = 0; i < answers.size(); ++i) {
         ASSERT_TRUE(run.waitForText(PROMPTS[i].substr(0, PROMPTS[i].size() - 1))) << run.screen().text();
         run.send(answers[i] + "\r");

@@ -138,7 +138,10 @@ struct DoubleRows {
 };
 
 bool sameOutcome(const DayOutcome& a, const DayOutcome& b) {
-    const auto sameSingles = [](auto& x, auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    // The Singles' bits are compared, so that a NaN or a zero of the other sign would show.
+    const auto sameSingles = [](auto& x, auto& y) {
+        return std::memcmp(&x, &y, sizeof x) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
+    };
     return a.end == b.end && a.stage == b.stage && a.index == b.index && a.fault.code == b.fault.code &&
            a.fault.site == b.fault.site && sameSingles(a.observations, b.observations) &&
            sameSingles(a.results, b.results);

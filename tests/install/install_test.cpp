@@ -1,5 +1,5 @@
 // `cmake --install` into a temporary prefix: both programs in bin, both manual pages in
-// share/man/man1, each page the page of the source tree.
+// share/man/man1, each page the page the build writes from its template.
 #include "command_run.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +48,8 @@ TEST(InstallTest, InstallsBothProgramsAndTheirManualPagesUnderThePrefix) {
 
         const fs::path page = prefix.path() / "share/man/man1" / (name + ".1" + PENMAN_MAN_SUFFIX);
         ASSERT_TRUE(fs::is_regular_file(page)) << page;
-        EXPECT_EQ(pageText(page), fileText(fs::path(PENMAN_SOURCE_DIR) / "man" / (name + ".1")))
-            << "the installed page is not the page of the source tree";
+        EXPECT_EQ(pageText(page), fileText(fs::path(PENMAN_MANUAL_DIR) / (name + ".1")))
+            << "the installed page is not the page the build wrote";
     }
 }
 

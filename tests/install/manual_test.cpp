@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path pageSource(const std::string& name) { return fs::path(PENMAN_SOURCE_DIR) / "man" / (name + ".1"); }
+fs::path pageSource(const std::string& name) { return fs::path(PENMAN_MANUAL_DIR) / (name + ".1"); }
 
 // The page's source with the escapes of its example lines resolved, as a reader sees them.
 std::string pageTextAsShown(const std::string& name) {

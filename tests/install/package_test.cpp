@@ -47,6 +47,8 @@ protected:
         if (!haveProgram("dpkg-deb"))
             return;
         packageFolder_ = std::make_unique<TemporaryDirectory>();
+        // The build folder and the file in it are one path.
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         const CommandResult cpack = runCommand({CPACK_COMMAND, "--config", PENMAN_BUILD_DIR "/CPackConfig.cmake", "-G",
                                                 "DEB", "-B", packageFolder_->path().string()});
         buildLog_ = cpack.out + cpack.err;

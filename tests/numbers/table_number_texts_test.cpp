@@ -162,7 +162,8 @@ TEST(ShortestText, ReadsBackToTheSameSingle) {
             const std::size_t first = mantissa.find_first_of("123456789");
             const std::size_t last = mantissa.find_last_of("123456789");
             return first == std::string::npos ? 0
-                                              : std::count_if(mantissa.begin() + first, mantissa.begin() + last + 1,
+                                              : std::count_if(mantissa.begin() + static_cast<std::ptrdiff_t>(first),
+                                                              mantissa.begin() + static_cast<std::ptrdiff_t>(last) + 1,
                                                               [](char c) { return c >= '0' && c <= '9'; });
         };
         ASSERT_LE(significantDigits(searched), significantDigits(text)) << searched << " " << text;

@@ -67,12 +67,12 @@ std::vector<Stream> hostileStreams() {
                                   "\n\0\n\0"
                                   "2\n\0\0\n",
                                   14) +
-                          "\0"},
+                          std::string(1, '\0')},
     };
     for (unsigned seed = 1; seed <= 4; ++seed)
-        streams.push_back({"random_bytes_" + std::to_string(seed), randomBytes(seed, 600 * seed)});
+        streams.push_back({"random_bytes_" + std::to_string(seed), randomBytes(seed, std::size_t{600} * seed)});
     for (unsigned seed = 1; seed <= 4; ++seed)
-        streams.push_back({"escape_fragments_" + std::to_string(seed), randomFragments(seed, 150 * seed)});
+        streams.push_back({"escape_fragments_" + std::to_string(seed), randomFragments(seed, std::size_t{150} * seed)});
     return streams;
 }
 

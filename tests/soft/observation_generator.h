@@ -95,7 +95,7 @@ private:
         static constexpr std::array<const char*, 12> POINTS = {"-17.8",   "-17.78",    "-17.79",    "-17.77",
                                                                "0",       "65.56",     "65.55",     "65.57",
                                                                "-109.35", "-109.3497", "-109.3767", "-26.6667"};
-        const std::string point = POINTS[below(POINTS.size())];
+        std::string point = POINTS[below(POINTS.size())];
         if (coin())
             return point;
         // A few digits more or less beside the point.

@@ -80,7 +80,8 @@ void compareScreens(const char* program) {
                 "(%llu with a printed digit), %llu unexplained\n",
                 program, static_cast<unsigned long long>(summary.sets), static_cast<unsigned long long>(seed),
                 static_cast<unsigned long long>(summary.identical),
-                static_cast<unsigned long long>(summary.elementaryTraceOnly + summary.elementaryScreen),
+                static_cast<unsigned long long>(summary.elementaryTraceOnly) +
+                    static_cast<unsigned long long>(summary.elementaryScreen),
                 static_cast<unsigned long long>(summary.elementaryScreen),
                 static_cast<unsigned long long>(summary.unexplained));
     EXPECT_EQ(summary.sets, sets);

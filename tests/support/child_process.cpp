@@ -56,6 +56,7 @@ void executeProgram(const std::vector<std::string>& argv, const std::vector<std:
     for (const auto& entry : environment)
         putenv(strdup(entry.c_str()));
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const auto& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);

@@ -61,7 +61,7 @@ std::optional<SystemCall> systemCall(pid_t pid) {
 
 char processState(pid_t pid) {
     const auto fields = statFields(pid);
-    return fields.empty() ? 0 : fields[0][0];
+    return fields.empty() ? '\0' : fields[0][0];
 }
 
 bool processRunning(pid_t pid) {

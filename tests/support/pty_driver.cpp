@@ -89,7 +89,7 @@ termios cookedSettings(int fd) {
 
 } // namespace
 
-PtyProgram::PtyProgram(const std::vector<std::string>& argv, PtyOptions options)
+PtyProgram::PtyProgram(const std::vector<std::string>& argv, const PtyOptions& options)
     : answerPositionQuery_(options.answerPositionQuery), screen_(options.columns, options.rows) {
     if (argv.empty())
         throw std::invalid_argument("PtyProgram needs a program");

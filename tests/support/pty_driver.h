@@ -59,7 +59,7 @@ public:
     using Duration = std::chrono::milliseconds;
     static constexpr Duration DEFAULT_TIMEOUT{30000};
 
-    PtyProgram(const std::vector<std::string>& argv, PtyOptions options = {});
+    PtyProgram(const std::vector<std::string>& argv, const PtyOptions& options = {});
     ~PtyProgram();
     PtyProgram(const PtyProgram&) = delete;
     PtyProgram& operator=(const PtyProgram&) = delete;
