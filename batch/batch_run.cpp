@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace penman::batch {
 
@@ -33,7 +34,7 @@ std::string inputName(const char* file) {
 
 // A line on standard error, "<program>: <message>"; through a console's Unicode output there.
 void tell(const ProgramDescription& program, const std::string& message) {
-    writeText(stderr, std::string(program.name) + ": " + message + "\n");
+    writeText(stderr, programMessage(program, message));
 }
 
 int inputError(const ProgramDescription& program, const char* file, int errorNumber) {
@@ -70,28 +71,65 @@ std::optional<char> givenDelimiter(const char* text) {
 
 } // namespace
 
-int runBatch(const ProgramDescription& program, const BatchRequest& request) {
+std::string programMessage(const ProgramDescription& program, const std::string& message) {
+    return std::string(program.name).append(": ").append(message).append("\n");
+}
+
+std::variant<BatchSettings, std::string> batchSettings(const BatchRequest& request) {
+    BatchSettings settings;
     const std::optional<char> delimiter = givenDelimiter(request.delimiter);
     if (!delimiter)
-        return optionError(program, "--delimiter takes one character (or tab), not a quote, blank or line end: '" +
-                                        std::string(request.delimiter) + "'");
-    TableOptions options;
+        return "--delimiter takes one character (or tab), not a quote, blank or line end: '" +
+               std::string(request.delimiter) + "'";
+    settings.delimiter = *delimiter;
+    TableOptions& options = settings.options;
     options.form = request.shortestNumbers ? NumberForm::Shortest : NumberForm::Dialogue;
     options.cells.decimalComma = request.decimalComma;
-    unsigned jobs = 1;
     if (request.jobs != nullptr) {
         char* end = nullptr;
         const unsigned long count = std::strtoul(request.jobs, &end, 10);
         if (end == request.jobs || *end != '\0' || count < 1 || count > MOST_JOBS || request.jobs[0] == '-')
-            return optionError(program, "--jobs takes a number of cores from 1 to " + std::to_string(MOST_JOBS) +
-                                            ": '" + std::string(request.jobs) + "'");
-        jobs = static_cast<unsigned>(count);
+            return "--jobs takes a number of cores from 1 to " + std::to_string(MOST_JOBS) + ": '" +
+                   std::string(request.jobs) + "'";
+        settings.jobs = static_cast<unsigned>(count);
     }
     for (const char* list : request.missingCodes)
         if (!addListedCodes(options.cells.missing, list, options.cells.decimalComma))
-            return optionError(program, "--na takes the codes of missing values, separated by semicolons (or commas "
-                                        "without --decimal-comma): '" +
-                                            std::string(list) + "'");
+            return "--na takes the codes of missing values, separated by semicolons (or commas without "
+                   "--decimal-comma): '" +
+                   std::string(list) + "'";
+    return settings;
+}
+
+TableOutcome runBatchTable(const ProgramDescription& program, const BatchSettings& settings, ByteSource& source,
+                           ByteSink& sink, ProgressListener* progress) {
+    TableReader reader(source);
+    TableWriter writer(sink, reader.detectDelimiter(settings.delimiter));
+    setArithmeticMode();
+    TableOutcome outcome = runTable(program, reader, writer, settings.options, progress, settings.jobs);
+    restoreArithmeticMode();
+    return outcome;
+}
+
+BatchEnd batchEnd(const ProgramDescription& program, const BatchRequest& request, const TableOutcome& outcome) {
+    BatchEnd end;
+    if (outcome.end == TableOutcome::End::HeaderError) {
+        end.messages = programMessage(program, outcome.message);
+        end.status = 2;
+        return end;
+    }
+    if (!request.quiet)
+        end.messages = outcome.summary->text();
+    if (request.strict && outcome.summary->errorRows() > 0)
+        end.status = 1;
+    return end;
+}
+
+int runBatch(const ProgramDescription& program, const BatchRequest& request) {
+    const auto chosen = batchSettings(request);
+    if (const auto* refusal = std::get_if<std::string>(&chosen))
+        return optionError(program, *refusal);
+    const BatchSettings& settings = std::get<BatchSettings>(chosen);
 
     const char* file = request.file != nullptr && std::string_view(request.file) != "-" ? request.file : nullptr;
     std::FILE* input = stdin;
@@ -110,15 +148,10 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
 
     FileSource source(input);
     FileSink sink(stdout);
-    TableReader reader(source);
-    TableWriter writer(sink, reader.detectDelimiter(*delimiter));
     std::optional<ProgressLine> progress;
     if (isTerminal(stderr))
         progress.emplace(program.name, stderr, regularFileSize(input));
-
-    setArithmeticMode();
-    const TableOutcome outcome = runTable(program, reader, writer, options, progress ? &*progress : nullptr, jobs);
-    restoreArithmeticMode();
+    const TableOutcome outcome = runBatchTable(program, settings, source, sink, progress ? &*progress : nullptr);
     if (progress)
         progress->erase();
 
@@ -126,16 +159,12 @@ int runBatch(const ProgramDescription& program, const BatchRequest& request) {
     int status = 0;
     if (source.failed()) {
         status = inputError(program, file, source.errorNumber());
-    } else if (outcome.end == TableOutcome::End::HeaderError) {
-        tell(program, outcome.message);
-        status = 2;
     } else if (outcome.end == TableOutcome::End::WriteError) {
         status = outputError(program, sink.errorNumber());
     } else {
-        if (!request.quiet)
-            writeText(stderr, outcome.summary->text());
-        if (request.strict && outcome.summary->errorRows() > 0)
-            status = 1;
+        const BatchEnd end = batchEnd(program, request, outcome);
+        writeText(stderr, end.messages);
+        status = end.status;
     }
     if (file != nullptr)
         std::fclose(input);

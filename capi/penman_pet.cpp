@@ -635,7 +635,7 @@ int pet_number_text(float value, pet_text_form form, char* text, size_t size) {
     }
 }
 
-const char* pet_version(void) { return PENMAN_VERSION; }
+const char* pet_version(void) { return PET_VERSION_STRING; }
 
 int pet_interface_version(void) { return PET_INTERFACE_VERSION; }
 

@@ -18,6 +18,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "penman_pet_version.h" /* PET_VERSION_MAJOR, _MINOR, _PATCH and _STRING */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -228,7 +230,8 @@ typedef enum pet_text_form {
 #define PET_TEXT_ROOM 32
 PET_API int pet_number_text(float value, pet_text_form form, char* text, size_t size);
 
-/* The library's version ("1.0.0") and the interface version it implements. */
+/* The library's version (its PET_VERSION_STRING, which may be newer than the header a
+ * program was compiled with) and the interface version it implements. */
 PET_API const char* pet_version(void);
 PET_API int pet_interface_version(void);
 

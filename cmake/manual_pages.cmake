@@ -3,9 +3,9 @@
 # never the pages written). The install rules and the Windows zip take the pages from here.
 set(PENMAN_MANUAL_DIR ${PROJECT_BINARY_DIR}/manual)
 set(PENMAN_MAN_PAGES pet_dewpoint.1 pet_wetbulb.1)
-# The source field of the pages' title line: where a version is to show on the pages, it
-# joins this.
-set(PENMAN_MANUAL_SOURCE penman_pet)
+# The source field of the pages' title line: the project and its version (the footer of a
+# page as man shows it), quoted as one argument of .TH.
+set(PENMAN_MANUAL_SOURCE "\"penman_pet ${PROJECT_VERSION}\"")
 
 set(template_file ${PROJECT_SOURCE_DIR}/man/pet.1.in)
 set(words_file ${PROJECT_SOURCE_DIR}/man/manual_words.cmake)

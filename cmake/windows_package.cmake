@@ -1,5 +1,5 @@
 # The Windows build's package: a zip of both programs with the short read-me for Windows
-# users (READ-ME-FIRST.txt), the README and the manual pages as text, every text with the
+# users (READ-ME-FIRST.txt), the README, the licence and the manual pages as text, every text with the
 # Windows line end CR LF. `cpack -G ZIP` in the build folder
 # makes penman-pet-<version>-windows-x86_64.zip, one folder of that name inside.
 include(${CMAKE_CURRENT_LIST_DIR}/windows_resources.cmake)
@@ -18,7 +18,8 @@ set(PENMAN_TEXTS
     ${PENMAN_MANUAL_DIR}/pet_dewpoint.1 pet_dewpoint.txt manual
     ${PENMAN_MANUAL_DIR}/pet_wetbulb.1 pet_wetbulb.txt manual
     ${PROJECT_SOURCE_DIR}/man/windows-read-me-first.txt READ-ME-FIRST.txt text
-    ${PROJECT_SOURCE_DIR}/README.md README.txt text)
+    ${PROJECT_SOURCE_DIR}/README.md README.txt text
+    ${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt text)
 set(PENMAN_TEXT_FILES "")
 while(PENMAN_TEXTS)
   list(POP_FRONT PENMAN_TEXTS text name kind)

@@ -62,7 +62,7 @@ void requestBreak();
 enum class ReadStatus { Bytes, Key, TimedOut, Interrupted, Ended };
 struct ReadResult {
     ReadStatus status;
-    std::size_t count = 0; // the bytes read; for a Key, how often it was pressed
+    std::size_t count = 0;       // the bytes read; for a Key, how often it was pressed
     Key key{KeyKind::Character}; // for Key: a key the console reported whole, as a key event
 };
 // Waits for keystroke bytes on standard input (or, on a console that reports key events, for

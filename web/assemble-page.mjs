@@ -1,6 +1,6 @@
 // Writes the self-contained web page: the template page/pet.html.in with the style, the
-// page's scripts, both program modules (their JavaScript) and their WebAssembly (base64)
-// put in place.
+// page's scripts, the table worker's script, the programs' module (its JavaScript) and its
+// WebAssembly (base64) put in place.
 //
 //   node assemble-page.mjs PAGE_SOURCE_DIR MODULE_DIR OUTPUT_HTML
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
@@ -23,7 +23,12 @@ function inlined(name, content) {
 
 const parts = {
     STYLE: text(pageDir, 'page.css'),
-    PAGE_SCRIPT: ['screen.js', 'keyboard.js', 'terminal_session.js', 'page.js'].map((name) => text(pageDir, name)).join('\n'),
+    PAGE_SCRIPT: ['screen.js', 'keyboard.js', 'terminal_session.js', 'chart.js', 'table_mode.js', 'page.js']
+        .map((name) => text(pageDir, name)).join('\n'),
+    // Run in the page and, with the module, in the table worker (whose code is the text of
+    // these script elements).
+    TABLE_DATA_SCRIPT: text(pageDir, 'table_data.js'),
+    TABLE_WORKER_SCRIPT: text(pageDir, 'table_worker.js'),
 };
 parts.MODULE = text(moduleDir, 'pet_web.js');
 parts.WASM = readFileSync(join(moduleDir, 'pet_web.wasm')).toString('base64');

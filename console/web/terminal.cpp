@@ -31,10 +31,10 @@ namespace penman::console::terminal {
 namespace {
 
 // The states of the page's input, as inputState and waitForInput tell them.
-constexpr int INPUT_READY = 0;     // keystroke bytes wait
-constexpr int WAIT_TIMED_OUT = 1;  // (waitForInput only) the time-out ran out first
-constexpr int BREAK_REQUESTED = 2; // the break request is set (it comes before any byte)
-constexpr int INPUT_EMPTY = 3;     // (inputState only) nothing yet
+constexpr int INPUT_READY = 0;      // keystroke bytes wait
+constexpr int WAIT_TIMED_OUT = 1;   // (waitForInput only) the time-out ran out first
+constexpr int BREAK_REQUESTED = 2;  // the break request is set (it comes before any byte)
+constexpr int INPUT_EMPTY = 3;      // (inputState only) nothing yet
 constexpr int ESCAPE_KEY_READY = 4; // the Esc key comes next, before any byte after it
 
 // clang-format off

@@ -62,7 +62,8 @@ inline Extended roundToExtended(bool negative, UInt128 significand, int lsbExpon
     if (significand != 0) {
         const int shift = leadingZeros(significand);
         const int leadingExponent = lsbExponent + 127 - shift;
-        if (leadingExponent >= EXTENDED_FORMAT.minExponent && leadingExponent < EXTENDED_FORMAT.maxExponent) [[likely]] {
+        if (leadingExponent >= EXTENDED_FORMAT.minExponent && leadingExponent < EXTENDED_FORMAT.maxExponent)
+            [[likely]] {
             const UInt128 aligned = significand << shift;
             return roundNormalToExtended(negative, highHalf(aligned), lowHalf(aligned), sticky, leadingExponent);
         }

@@ -27,8 +27,8 @@ struct Operand {
 // Neither a NaN nor an encoding the x87 unit does not support.
 constexpr bool isOrdered(Extended a) {
     return a.biasedExponent() != Extended::MAX_BIASED_EXPONENT
-        ? (a.biasedExponent() == 0 || (a.significand() & Extended::INTEGER_BIT) != 0)
-        : a.significand() == Extended::INTEGER_BIT; // an infinity
+               ? (a.biasedExponent() == 0 || (a.significand() & Extended::INTEGER_BIT) != 0)
+               : a.significand() == Extended::INTEGER_BIT; // an infinity
 }
 
 Operand decodeUnusual(Extended a);

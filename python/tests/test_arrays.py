@@ -155,7 +155,12 @@ def test_help_reads_well():
     for function in (penmanpet.dewpoint, penmanpet.wetbulb, penmanpet.number_text, penmanpet.Result):
         assert function.__doc__ and len(function.__doc__.splitlines()) > 5
     assert "Qs, Ta, Td, vp, p" in penmanpet.dewpoint.__doc__
-    assert penmanpet.__version__ == "1.0.0"
+
+
+def test_the_version_is_the_programs(program_path):
+    import subprocess
+    answer = subprocess.run([program_path("pet_dewpoint"), "--version"], capture_output=True, text=True, check=True)
+    assert answer.stdout.splitlines()[0] == f"pet_dewpoint {penmanpet.__version__}"  # then the paths of computation
 
 
 def test_the_docstring_examples_hold():

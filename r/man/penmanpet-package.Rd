@@ -19,4 +19,10 @@
   option \code{penmanpet.exact_only = TRUE} computes every row by the exact path, for
   auditing: the same digits, more slowly.
 }
+\references{
+  Penman, H. L. (1948) Natural evaporation from open water, bare soil and grass.
+  \emph{Proceedings of the Royal Society of London, Series A} \bold{193}, 120--145.
+  \doi{10.1098/rspa.1948.0037}. The combination of the energy balance and an aerodynamic
+  term that both programs evaluate.
+}
 \keyword{package}

@@ -102,6 +102,12 @@ pet_wetbulb(Qs, Ta, Tw, vp, p, threads = getOption("penmanpet.threads", 1L), na 
 }
 \seealso{\code{\link{pet_number_text}} for the printed digits, \code{\link{pet_columns}}
   for units and long names.}
+\references{
+  Penman, H. L. (1948) Natural evaporation from open water, bare soil and grass.
+  \emph{Proceedings of the Royal Society of London, Series A} \bold{193}, 120--145.
+  \doi{10.1098/rspa.1948.0037}. The combination of the energy balance and an aerodynamic
+  term that both programs evaluate.
+}
 \examples{
 pet_dewpoint(Qs = 20, Ta = 25, Td = c(15, 12, NA), vp = 150, p = 1000)
 pet_dewpoint(Qs = c(20, -9999), Ta = 25, Td = 15, vp = 150, p = 1000, na = -9999)

@@ -358,6 +358,15 @@ TEST(Compute, AHostsFloatingPointEnvironmentChangesNoDigitAndIsGivenBack) {
 }
 #endif
 
+TEST(Calls, TheVersionIsTheProjectsInTheHeaderAndTheLibrary) {
+    const std::string composed = std::to_string(PET_VERSION_MAJOR) + "." + std::to_string(PET_VERSION_MINOR) + "." +
+                                 std::to_string(PET_VERSION_PATCH);
+    EXPECT_EQ(composed, PET_VERSION_STRING);
+    EXPECT_EQ(std::string(pet_version()), PET_VERSION_STRING);
+    EXPECT_EQ(std::string(pet_version()), PENMAN_VERSION) << "the programs' --version";
+    EXPECT_EQ(pet_interface_version(), PET_INTERFACE_VERSION);
+}
+
 TEST(Calls, BadArgumentsAreErrorsOfTheCallAndWriteNothing) {
     const Day day = EXAMPLE_DAY;
     std::array<pet_column, PET_OBSERVATIONS> in{};

@@ -66,7 +66,8 @@ public:
 
     void compare(const char* text, int length) {
         std::size_t position = 0;
-        const std::uint64_t typed = stored(readNumberField(std::string_view(text, static_cast<std::size_t>(length)), position));
+        const std::uint64_t typed =
+            stored(readNumberField(std::string_view(text, static_cast<std::size_t>(length)), position));
         const std::uint64_t fromDouble = stored(Extended::fromDouble(std::strtod(text, nullptr)));
         ++read_;
         if (typed == fromDouble)
@@ -89,7 +90,8 @@ void readRange(int digits, int exponent, std::uint64_t first, std::uint64_t end,
     for (std::uint64_t mantissa = first; mantissa < end; ++mantissa) {
         if (digits > 1 && mantissa % 10 == 0)
             continue;
-        const int length = std::snprintf(text, sizeof text, "%lluE%d", static_cast<unsigned long long>(mantissa), exponent);
+        const int length =
+            std::snprintf(text, sizeof text, "%lluE%d", static_cast<unsigned long long>(mantissa), exponent);
         counter.compare(text, length);
     }
 }
@@ -171,7 +173,8 @@ int main(int argc, char** argv) {
             worker.join();
     }
     std::printf("%d digits, exponents %d..%d: %llu texts read, %llu differ\n", digits, lowest, highest,
-                static_cast<unsigned long long>(tally.read.load()), static_cast<unsigned long long>(tally.differ.load()));
+                static_cast<unsigned long long>(tally.read.load()),
+                static_cast<unsigned long long>(tally.differ.load()));
     for (const std::string& example : tally.examples)
         std::printf("  differs: %s\n", example.c_str());
     return tally.differ == 0 ? 0 : 1;

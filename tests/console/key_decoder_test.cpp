@@ -83,17 +83,25 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"sequence_cut_by_the_time_out", TERMINAL, "\x1b[1#2", {noCharacter(), ch('2')}},
         DecodeCase{"sequence_broken_by_a_control_byte", TERMINAL, "\x1b[1\r", {noCharacter(), enter()}},
         DecodeCase{"position_report_unasked_is_a_key", TERMINAL, "\x1b[3;7R", {noCharacter()}},
-        DecodeCase{"byte_order_mark_at_the_start_of_a_stream_is_dropped", STREAM, "\xEF\xBB\xBF" "20\r\n",
+        DecodeCase{"byte_order_mark_at_the_start_of_a_stream_is_dropped",
+                   STREAM,
+                   "\xEF\xBB\xBF"
+                   "20\r\n",
                    {ch('2'), ch('0'), enter()}},
-        DecodeCase{"byte_order_mark_later_in_a_stream_is_typed", STREAM, "1\xEF\xBB\xBF",
+        DecodeCase{"byte_order_mark_later_in_a_stream_is_typed",
+                   STREAM,
+                   "1\xEF\xBB\xBF",
                    {ch('1'), ch(0xEF), ch(0xBB), ch(0xBF)}},
-        DecodeCase{"broken_byte_order_mark_gives_its_bytes", STREAM, "\xEF\xBB" "5", {ch(0xEF), ch(0xBB), ch('5')}},
-        DecodeCase{"stream_ending_inside_a_byte_order_mark_gives_its_bytes", STREAM, "\xEF\xBB#",
-                   {ch(0xEF), ch(0xBB)}},
-        DecodeCase{"second_byte_order_mark_is_typed", STREAM, "\xEF\xBB\xBF\xEF\xBB\xBF",
-                   {ch(0xEF), ch(0xBB), ch(0xBF)}},
-        DecodeCase{"byte_order_mark_from_a_keyboard_is_typed", TERMINAL, "\xEF\xBB\xBF",
-                   {ch(0xEF), ch(0xBB), ch(0xBF)}}),
+        DecodeCase{"broken_byte_order_mark_gives_its_bytes",
+                   STREAM,
+                   "\xEF\xBB"
+                   "5",
+                   {ch(0xEF), ch(0xBB), ch('5')}},
+        DecodeCase{"stream_ending_inside_a_byte_order_mark_gives_its_bytes", STREAM, "\xEF\xBB#", {ch(0xEF), ch(0xBB)}},
+        DecodeCase{
+            "second_byte_order_mark_is_typed", STREAM, "\xEF\xBB\xBF\xEF\xBB\xBF", {ch(0xEF), ch(0xBB), ch(0xBF)}},
+        DecodeCase{
+            "byte_order_mark_from_a_keyboard_is_typed", TERMINAL, "\xEF\xBB\xBF", {ch(0xEF), ch(0xBB), ch(0xBF)}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(KeyDecoderTimeouts, WaitLongAfterEscapeShortInsideASequenceNeverOnAStream) {

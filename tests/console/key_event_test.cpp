@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"enter", {DOWN, vk::RETURN, u'\r', 0}, key(KeyKind::Enter)},
         EventCase{"ctrl_enter_types_lf_and_is_enter", {DOWN, vk::RETURN, u'\n', LEFT_CTRL}, key(KeyKind::Enter)},
         EventCase{"backspace", {DOWN, vk::BACK, u'\b', 0}, key(KeyKind::Backspace)},
-        EventCase{"ctrl_backspace_types_del_and_is_backspace", {DOWN, vk::BACK, 127, RIGHT_CTRL},
-                  key(KeyKind::Backspace)},
+        EventCase{
+            "ctrl_backspace_types_del_and_is_backspace", {DOWN, vk::BACK, 127, RIGHT_CTRL}, key(KeyKind::Backspace)},
         EventCase{"esc", {DOWN, vk::ESCAPE, 27, 0}, key(KeyKind::Escape)},
         EventCase{"esc_without_a_character_as_wine_reports_it", {DOWN, vk::ESCAPE, 0, 0}, key(KeyKind::Escape)},
         EventCase{"left_arrow", {DOWN, vk::LEFT, 0, 0}, key(KeyKind::Left)},
@@ -75,10 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"a_character_outside_code_page_437_is_0", {DOWN, 0, u'\u20ac', 0}, ch(0)},
         EventCase{"altgr_types_its_character", {DOWN, 'Q', u'@', RIGHT_ALT | LEFT_CTRL}, ch('@')},
         // Keys that type no character are the character 0.
-        EventCase{"f1", {DOWN, 0x70, 0, 0}, ch(0)},
-        EventCase{"up_arrow", {DOWN, 0x26, 0, 0}, ch(0)},
-        EventCase{"home", {DOWN, 0x24, 0, 0x100}, ch(0)},
-        EventCase{"delete", {DOWN, 0x2E, 0, 0x100}, ch(0)},
+        EventCase{"f1", {DOWN, 0x70, 0, 0}, ch(0)}, EventCase{"up_arrow", {DOWN, 0x26, 0, 0}, ch(0)},
+        EventCase{"home", {DOWN, 0x24, 0, 0x100}, ch(0)}, EventCase{"delete", {DOWN, 0x2E, 0, 0x100}, ch(0)},
         EventCase{"alt_x", {DOWN, 'X', u'x', LEFT_ALT}, ch(0)},
         EventCase{"alt_enter", {DOWN, vk::RETURN, u'\r', RIGHT_ALT}, ch(0)},
         EventCase{"alt_backspace", {DOWN, vk::BACK, u'\b', LEFT_ALT}, ch(0)},
@@ -89,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"alt_alone", {DOWN, vk::MENU, 0, LEFT_ALT}, noKey()},
         EventCase{"caps_lock", {DOWN, vk::CAPITAL, 0, 0x80}, noKey()},
         EventCase{"windows_key", {DOWN, vk::LWIN, 0, 0}, noKey()},
-        EventCase{"a_digit_of_an_alt_numpad_code", {DOWN, static_cast<std::uint16_t>(vk::NUMPAD0 + 1), 0, LEFT_ALT}, noKey()},
+        EventCase{
+            "a_digit_of_an_alt_numpad_code", {DOWN, static_cast<std::uint16_t>(vk::NUMPAD0 + 1), 0, LEFT_ALT}, noKey()},
         EventCase{"the_alt_release_that_ends_the_code", {UP, vk::MENU, u'\u00e9', 0}, ch(130)},
         EventCase{"the_first_half_of_a_character_beyond_16_bits", {DOWN, 0, 0xD83D, 0}, noKey()},
         EventCase{"its_second_half_is_no_code_page_437_character", {DOWN, 0, 0xDE00, 0}, ch(0)}),

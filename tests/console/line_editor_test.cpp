@@ -84,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"esc_removes_everything", typed("abcd") + std::vector<Key>{ESCAPE}, "", "", 8},
                       EditCase{"backspace_on_an_empty_line_changes_nothing", {BACKSPACE}, "", "", 8},
                       EditCase{"control_and_high_characters_show_as_question_marks_without_utf8",
-                               {ch(0), ch(3), ch(200)}, std::string("\0\3\310", 3), "???" + LINE_END, 1}),
+                               {ch(0), ch(3), ch(200)},
+                               std::string("\0\3\310", 3),
+                               "???" + LINE_END,
+                               1}),
     [](const ::testing::TestParamInfo<EditCase>& row) { return std::string(row.param.name); });
 
 TEST(LineEditingLimit, KeepsAtMost255Characters) {

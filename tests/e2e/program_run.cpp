@@ -42,8 +42,8 @@ std::string withoutCarriageReturns(const std::string& transcript) {
 
 ProgramRun runThroughPipe(const std::string& program, const std::vector<std::string>& lines) {
     const bool windows = windowsCommand() != nullptr;
-    const PipedResult result = runPiped(windows ? windowsCommandFor(program) : std::vector<std::string>{program},
-                                        keystrokes(lines, "\n"));
+    const PipedResult result =
+        runPiped(windows ? windowsCommandFor(program) : std::vector<std::string>{program}, keystrokes(lines, "\n"));
     const std::string transcript = windows ? withoutCarriageReturns(result.output) : result.output;
     return {transcript, result.timedOut ? std::nullopt : std::optional<int>(result.status)};
 }

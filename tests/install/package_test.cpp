@@ -1,5 +1,6 @@
-// The Debian package of both programs: built by CPack from the build folder, its control
-// fields, its file list, and an install and removal with dpkg in a throw-away root.
+// The Debian packages: the programs', the library's and its development files', built by
+// CPack from the build folder; the programs' control fields, the file lists, and an install
+// and removal of the programs with dpkg in a throw-away root.
 #include "command_run.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string PACKAGE = "penman-pet";
+const std::string LIBRARY_PACKAGE = "libpenman-pet1";
+const std::string DEVELOPMENT_PACKAGE = "libpenman-pet-dev";
 
 std::string field(const fs::path& deb, const std::string& name) {
     const CommandResult result = runCommand({"dpkg-deb", "--field", deb.string(), name});
@@ -63,10 +66,18 @@ protected:
     void SetUp() override {
         if (!haveProgram("dpkg-deb"))
             GTEST_SKIP() << "dpkg-deb is not installed: no Debian system";
-        ASSERT_EQ(debs_.size(), 1u) << "cpack -G DEB made no single package:\n" << buildLog_;
+        ASSERT_EQ(debs_.size(), 3u) << "cpack -G DEB made not the three packages:\n" << buildLog_;
     }
 
-    static const fs::path& deb() { return debs_.front(); }
+    // The package file of the package `name` (its file name starts with the name and "_").
+    static fs::path debOf(const std::string& name) {
+        for (const fs::path& path : debs_)
+            if (path.filename().string().starts_with(name + "_"))
+                return path;
+        ADD_FAILURE() << "no package " << name << " made:\n" << buildLog_;
+        return {};
+    }
+    static fs::path deb() { return debOf(PACKAGE); }
 
     static std::unique_ptr<TemporaryDirectory> packageFolder_;
     static std::vector<fs::path> debs_;
@@ -93,6 +104,50 @@ TEST_F(PackageTest, ControlFieldsNameTheProjectItsMaintainerAndItsDependencies) 
     EXPECT_EQ(deb().filename().string(), PACKAGE + "_" + PENMAN_VERSION + "_" + machine + ".deb");
 }
 
+// The files (not the folders) of a package, each checked for its owner and mode.
+std::set<std::string> packageFiles(const fs::path& deb) {
+    const CommandResult listing = runCommand({"dpkg-deb", "--contents", deb.string()});
+    EXPECT_EQ(listing.exitStatus, 0) << listing.err;
+    std::set<std::string> files;
+    for (const std::string& line : linesOf(listing.out)) {
+        if (line.empty() || line.front() == 'd')
+            continue;
+        EXPECT_NE(line.find("root/root"), std::string::npos) << line;
+        // A symbolic link's line ends in "path -> target".
+        const std::size_t arrow = line.find(" -> ");
+        const std::string path = line.substr(0, arrow);
+        files.insert(path.substr(path.rfind(' ') + 1));
+    }
+    return files;
+}
+
+// The documents every package carries: the licence and the project's news.
+std::set<std::string> documentsOf(const std::string& package, std::set<std::string> files) {
+    files.insert("./usr/share/doc/" + package + "/copyright");
+    if (std::string(PENMAN_MAN_SUFFIX) == ".gz")
+        files.insert("./usr/share/doc/" + package + "/changelog.gz");
+    return files;
+}
+
+TEST_F(PackageTest, TheLibraryPackagesHoldTheSharedLibraryAndItsDevelopmentFiles) {
+    const std::string version = PENMAN_VERSION;
+    const std::string soname = "./usr/lib/libpenman_pet.so." + version.substr(0, version.find('.'));
+    EXPECT_EQ(packageFiles(debOf(LIBRARY_PACKAGE)),
+              documentsOf(LIBRARY_PACKAGE, {soname, "./usr/lib/libpenman_pet.so." + version}));
+    const std::set<std::string> development = packageFiles(debOf(DEVELOPMENT_PACKAGE));
+    for (const std::string file :
+         {"./usr/include/penman_pet.h", "./usr/include/penman_pet_version.h", "./usr/lib/libpenman_pet.a",
+          "./usr/lib/libpenman_pet.so", "./usr/lib/pkgconfig/penman_pet.pc",
+          "./usr/lib/cmake/penman_pet/penman_petConfig.cmake",
+          "./usr/lib/cmake/penman_pet/penman_petConfigVersion.cmake"})
+        EXPECT_TRUE(development.contains(file)) << file << " missing from " << DEVELOPMENT_PACKAGE;
+    // The library of the same version first (Highway's development files after it where the
+    // fast path uses them).
+    const std::string depends = field(debOf(DEVELOPMENT_PACKAGE), "Depends");
+    EXPECT_TRUE(depends.starts_with(LIBRARY_PACKAGE + " (= " + version + ")")) << depends;
+    EXPECT_EQ(field(debOf(LIBRARY_PACKAGE), "Section"), "libs");
+}
+
 TEST_F(PackageTest, HoldsExactlyTheTwoProgramsAndTheirManualPages) {
     const CommandResult listing = runCommand({"dpkg-deb", "--contents", deb().string()});
     ASSERT_EQ(listing.exitStatus, 0) << listing.err;
@@ -112,9 +167,9 @@ TEST_F(PackageTest, HoldsExactlyTheTwoProgramsAndTheirManualPages) {
         EXPECT_EQ(mode, path.find("/bin/") != std::string::npos ? "-rwxr-xr-x" : "-rw-r--r--") << line;
     }
     const std::string suffix = PENMAN_MAN_SUFFIX;
-    EXPECT_EQ(files, (std::set<std::string>{"./usr/bin/pet_dewpoint", "./usr/bin/pet_wetbulb",
-                                            "./usr/share/man/man1/pet_dewpoint.1" + suffix,
-                                            "./usr/share/man/man1/pet_wetbulb.1" + suffix}))
+    EXPECT_EQ(files, documentsOf(PACKAGE, {"./usr/bin/pet_dewpoint", "./usr/bin/pet_wetbulb",
+                                           "./usr/share/man/man1/pet_dewpoint.1" + suffix,
+                                           "./usr/share/man/man1/pet_wetbulb.1" + suffix}))
         << listing.out;
     const std::set<std::string> allowedFolders = {"./",
                                                   "./usr/",

@@ -41,7 +41,8 @@ Extended make(const Bits& b) { return Extended::fromParts(b.negative, b.biasedEx
 
 std::string hex(Extended e) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016llX", e.signAndExponent(), static_cast<unsigned long long>(e.significand()));
+    std::snprintf(text, sizeof text, "%04X:%016llX", e.signAndExponent(),
+                  static_cast<unsigned long long>(e.significand()));
     return text;
 }
 
@@ -138,8 +139,8 @@ TEST(ElementaryFastPath, AgreesWithTheReferenceOnAnyOperands) {
             const Bits first = generator.any();
             Bits second = generator.partner(first);
             if (i % 2 == 0) // weighted towards each operation's own range
-                second = op.name == std::string("log2Product") ? generator.positiveNearOne()
-                                                               : generator.belowLog1pBound();
+                second =
+                    op.name == std::string("log2Product") ? generator.positiveNearOne() : generator.belowLog1pBound();
             if (op.name == std::string("exp2MinusOne"))
                 check(op, make(i % 2 == 0 ? generator.withinOne() : first), Extended(), counts);
             else
@@ -187,9 +188,9 @@ TEST(ElementaryFastPath, AgreesWithTheReferenceAtTheEdgesOfItsRanges) {
     const std::vector<Extended> ys = {ln2, three, tiny, oddY, value(false, 0, 0x8000000000000000u)};
     std::vector<Extended> xs;
     for (int exponent : {-16382, -64, -1, 0, 1, 63, 16383})
-        for (std::uint64_t significand : {0x8000000000000000u, 0x8000000000000001u, 0x803FFFFFFFFFFFFFu,
-                                          0x8040000000000000u, 0xFFBFFFFFFFFFFFFFu, 0xFFC0000000000000u,
-                                          0xFFFFFFFFFFFFFFFFu})
+        for (std::uint64_t significand :
+             {0x8000000000000000u, 0x8000000000000001u, 0x803FFFFFFFFFFFFFu, 0x8040000000000000u, 0xFFBFFFFFFFFFFFFFu,
+              0xFFC0000000000000u, 0xFFFFFFFFFFFFFFFFu})
             xs.push_back(value(false, exponent, significand));
     std::vector<Extended> us, as;
     for (bool negative : {false, true}) {

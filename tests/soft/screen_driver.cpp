@@ -12,8 +12,8 @@
 //   in <typed line>             five times
 //   # <name> <hex bits>         each stored value, in the order of the stores
 //   = <printed item>            each number text, label and error line, in print order
-#include "numbers.h"
 #include "dewpoint_locations.h"
+#include "numbers.h"
 #include "observation_generator.h"
 #include "penman_core.h"
 #include "program_description.h"

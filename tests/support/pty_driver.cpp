@@ -83,6 +83,9 @@ termios cookedSettings(int fd) {
     if (WIFEXITED(status))
         _exit(WEXITSTATUS(status));
     resetSignalsForProgram();
+    // The program's ending signal passed on by its default action, whatever handler this
+    // fork of the test process holds for it (a sanitizer's for SIGSEGV, SIGBUS, SIGFPE).
+    std::signal(WTERMSIG(status), SIG_DFL);
     kill(getpid(), WTERMSIG(status));
     _exit(128 + WTERMSIG(status));
 }

@@ -114,8 +114,8 @@ std::optional<int> TmuxSession::waitForExit(Duration timeout) const {
         std::ifstream file(statusFile_);
         std::string line;
         // The whole line, its newline included, and the pane drawn to the end of the output.
-        if (std::getline(file, line) && !file.eof() && run({"display-message", "-p", "#{pane_title}"}) ==
-                                                           std::string(END_TITLE) + "\n")
+        if (std::getline(file, line) && !file.eof() &&
+            run({"display-message", "-p", "#{pane_title}"}) == std::string(END_TITLE) + "\n")
             return std::stoi(line);
         if (deadline.passed())
             return std::nullopt;

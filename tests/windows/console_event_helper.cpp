@@ -44,7 +44,8 @@ int wmain(int argc, wchar_t** argv) {
     HANDLE pipeWrite = nullptr; // kept open until the end: the read never ends by itself
     if (argc == 4) {
         SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-        if (!CreatePipe(&pipeRead, &pipeWrite, &inherited, 0) || !SetHandleInformation(pipeWrite, HANDLE_FLAG_INHERIT, 0))
+        if (!CreatePipe(&pipeRead, &pipeWrite, &inherited, 0) ||
+            !SetHandleInformation(pipeWrite, HANDLE_FLAG_INHERIT, 0))
             return 102;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = pipeRead;

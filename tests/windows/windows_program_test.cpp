@@ -43,9 +43,9 @@ TEST_P(WindowsProgramFileName, ReadsATableOfThatName) {
     const auto table = folder / GetParam().fileName;
     std::ofstream(table) << "date,Qs,Ta,Td,vp,p\n2026-07-01,20,25,15,150,1000\n";
     // Wine runs with a UTF-8 locale, so that it hands the name over as it is.
-    const PipedResult result = runPiped({"env", "LC_ALL=C.UTF-8", WINE, PROGRAMS + "/pet_dewpoint.exe", "--csv",
-                                         table.string()},
-                                        "", WINE_RUN, StandardError::Apart);
+    const PipedResult result =
+        runPiped({"env", "LC_ALL=C.UTF-8", WINE, PROGRAMS + "/pet_dewpoint.exe", "--csv", table.string()}, "", WINE_RUN,
+                 StandardError::Apart);
     std::filesystem::remove_all(folder);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.error, "");

@@ -1,6 +1,8 @@
 'use strict';
-// The page: the choice of program, the runs, the keys, the Break and Run again buttons, the
-// screen's size. pet.html#dewpoint and pet.html#wetbulb start that program at once.
+// The page: the choice of program, the runs, the keys (a keyboard's, a phone's and the row of
+// keys on the page), the Break and Run again buttons, the screen's size, what a screen reader
+// hears, and the table mode's start. pet.html#dewpoint and pet.html#wetbulb start that
+// program at once.
 (() => {
     const PROGRAMS = { dewpoint: { name: 'pet_dewpoint' }, wetbulb: { name: 'pet_wetbulb' } };
     // For how long after the end of a run keys are held back: a user typing ahead does not
@@ -11,6 +13,8 @@
     const breakButton = document.getElementById('break');
     const runAgainButton = document.getElementById('run-again');
     const status = document.getElementById('status');
+    const spoken = document.getElementById('spoken');
+    const touchKeys = document.getElementById('touch-keys');
     let run = null; // { program, session }
     let keysHeld = null; // the timer while keys are held back after an end
 
@@ -18,8 +22,12 @@
     let compiled = null;
     function compiledModule() {
         if (!compiled) {
-            const text = document.getElementById('programs-wasm').textContent.trim();
-            compiled = WebAssembly.compile(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
+            const binary = atob(document.getElementById('programs-wasm').textContent.trim());
+            const bytes = new Uint8Array(binary.length);
+            // A plain loop: a few ms for this module, where Uint8Array.from with a function took 40.
+            for (let i = 0; i < binary.length; ++i)
+                bytes[i] = binary.charCodeAt(i);
+            compiled = WebAssembly.compile(bytes);
         }
         return compiled;
     }
@@ -27,8 +35,25 @@
     function setRunning(running) {
         breakButton.disabled = !running;
         runAgainButton.disabled = running || !run || keysHeld !== null;
+        touchKeys.classList.toggle('running', running);
         screen.allowCursor(running);
     }
+
+    // A screen reader hears what the program writes, the new text only: the writes of a
+    // short while gathered into one announcement, blanks alone never.
+    const SPOKEN_GATHER_MS = 150;
+    let unspoken = '';
+    let spokenTimer = null;
+    screen.onNewText = (text) => {
+        unspoken += text;
+        clearTimeout(spokenTimer);
+        spokenTimer = setTimeout(() => {
+            const said = unspoken.replace(/[ \t]+\n/g, '\n').trim();
+            unspoken = '';
+            if (said)
+                spoken.textContent = said;
+        }, SPOKEN_GATHER_MS);
+    };
 
     // The screen before a program is chosen.
     function showChoiceHint() {
@@ -180,16 +205,65 @@
         else
             run.session.typeText(action.text);
     });
-    // Text that comes without a key of its own (a phone's keyboard, an input method).
+    // Text that comes without a key of its own (a phone's keyboard, an input method). The
+    // field always holds one invisible character before the caret, so that a phone's
+    // Backspace, which often comes only as a text event (its key code 229, no key name), has
+    // something to delete and is told apart: the deletion is the Backspace key.
+    const KEPT = '\u200b';
+    const typedText = () => keys.value.split(KEPT).join('');
+    function keepOneCharacter() {
+        keys.value = KEPT;
+        keys.setSelectionRange(1, 1);
+    }
+    keys.addEventListener('beforeinput', (event) => {
+        if (event.isComposing)
+            return;
+        const text = { deleteContentBackward: '\x7f', insertLineBreak: '\r', insertParagraph: '\r' }[event.inputType];
+        if (text && event.cancelable) {
+            event.preventDefault();
+            run?.session.typeText(text);
+        }
+    });
     keys.addEventListener('input', (event) => {
         if (event.isComposing)
             return;
-        run?.session.typeText(keys.value);
-        keys.value = '';
+        if (event.inputType === 'deleteContentBackward' && !keys.value.includes(KEPT))
+            run?.session.typeText('\x7f'); // a deletion that could not be cancelled
+        else
+            run?.session.typeText(typedText());
+        keepOneCharacter();
     });
     keys.addEventListener('compositionend', () => {
-        run?.session.typeText(keys.value);
-        keys.value = '';
+        run?.session.typeText(typedText());
+        keepOneCharacter();
+    });
+    keepOneCharacter();
+
+    // The row of keys that a phone's keyboard lacks, shown while a run goes on where the
+    // pointer is a finger (the style sheet asks the browser; a first touch tells it too). A
+    // press keeps the focus in the key field, so the phone's keyboard stays open.
+    window.addEventListener('pointerdown', (event) => {
+        if (event.pointerType === 'touch')
+            document.body.classList.add('touch');
+    }, true);
+    touchKeys.addEventListener('mousedown', (event) => { // also the mouse event a tap gives
+        if (event.target.closest('button'))
+            event.preventDefault();
+    });
+    touchKeys.addEventListener('click', (event) => {
+        const button = event.target.closest('button');
+        if (!button || !run)
+            return;
+        const key = button.dataset.key;
+        if (key === 'Break')
+            run.session.requestBreak();
+        else if (key === 'Escape')
+            run.session.typeEscapeKey();
+        else if (key)
+            run.session.typeText(Keyboard.keyAction({ key }).text);
+        else
+            run.session.typeText(button.dataset.text);
+        keys.focus();
     });
     // Copied rows as a terminal copies them: without the blanks that fill each row to 80 columns.
     document.addEventListener('copy', (event) => {
@@ -205,6 +279,8 @@
         event.preventDefault();
         run?.session.typeText(Keyboard.pastedKeys(event.clipboardData.getData('text/plain')));
     });
+
+    TableMode.start(compiledModule);
 
     const first = programInAddress();
     if (first)

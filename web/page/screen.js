@@ -13,7 +13,9 @@
 //
 // The element gets one child element per row, in order, each holding its row's characters
 // (blanks included), so that its innerText, split at line ends, gives the rows: what a
-// screen reader reads and what the browser test compares.
+// screen reader reads and what the browser test compares. What a write adds to the screen,
+// its characters and line ends only, goes to `onNewText` (for a screen reader's live region,
+// which then reads the new text instead of the whole row again).
 class Screen {
     static COLUMNS = 80;
     static ROWS = 25;
@@ -24,6 +26,8 @@ class Screen {
         for (let row = 0; row < Screen.ROWS; ++row)
             this.rowElements.push(element.appendChild(document.createElement('div')));
         this.answer = () => {};
+        this.onNewText = () => {};
+        this.newText = '';
         this.decoder = new TextDecoder();
         this.reset();
     }
@@ -54,6 +58,11 @@ class Screen {
         for (const byte of bytes)
             this.feed(byte);
         this.render();
+        if (this.newText) {
+            const text = this.newText;
+            this.newText = '';
+            this.onNewText(text);
+        }
     }
 
     feed(byte) {
@@ -118,6 +127,7 @@ class Screen {
             this.lineFeed();
         }
         this.cells[this.row][this.column] = character;
+        this.newText += character;
         this.dirty.add(this.row);
         if (this.column === Screen.COLUMNS - 1)
             this.pendingWrap = true;
@@ -126,6 +136,7 @@ class Screen {
     }
 
     lineFeed() {
+        this.newText += '\n';
         if (this.row < Screen.ROWS - 1) {
             this.moveTo(this.row + 1, this.column);
             return;

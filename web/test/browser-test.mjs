@@ -13,9 +13,10 @@
 //
 // Without Chromium (CHROMIUM names another one than /usr/bin/chromium) it says so and
 // skips.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { Browser } from './cdp.mjs';
@@ -85,6 +86,12 @@ const clickBreak = (wait) => ({ click: 'break', wait });
 // Keys (key names or texts) that the page gets right after the keys before them, and again
 // once the page says that the run has ended; the native program gets none of them.
 const typeOn = (keys, wait) => ({ typeOn: keys, wait });
+// A finger's tap on a key of the page's row of keys a phone lacks (named by its data-key or
+// data-text), and a phone keyboard's Backspace that comes as a text event only: its key
+// with the key code 229 and no key name, then the deletion in the key field.
+const tap = (key, wait) => ({ tap: key, wait });
+const textBackspace = (wait) => ({ textBackspace: true, wait });
+const TAPPED_BYTES = { Escape: '\x1b', Backspace: '\x7f', Enter: '\r', Break: '\x1c', '-': '-', E: 'E' };
 
 function terminalBytes(step) {
     if (step.type !== undefined || step.compose !== undefined)
@@ -95,6 +102,10 @@ function terminalBytes(step) {
         return step.paste.replace(/\r\n?|\n/g, '\r'); // a terminal pastes each line end as one CR
     if (step.typeOn)
         return '';
+    if (step.tap)
+        return TAPPED_BYTES[step.tap];
+    if (step.textBackspace)
+        return '\x7f';
     return KEYS['Ctrl+Break'].bytes; // the Break button
 }
 
@@ -180,6 +191,18 @@ const CASES = [
             typedLines(EXAMPLE)],
     },
     {
+        // On a phone: digits from its keyboard (text without keys), the rest from the row of
+        // keys on the page, a Backspace that comes as text only.
+        name: 'on a 360-pixel phone with touch: the page\'s keys and the phone keyboard\'s text type the run',
+        program: 'wetbulb',
+        phone: true,
+        runs: [[compose('59', 'none'), tap('Backspace', 'settle'), tap('Enter', 'prompt'),
+            compose('7', 'none'), tap('Escape', 'esc-pause'), compose('2', 'none'), tap('Enter', 'prompt'),
+            tap('-', 'none'), compose('1', 'settle'), tap('Enter', 'prompt'),
+            compose('1000', 'none'), textBackspace('settle'), tap('Enter', 'prompt'),
+            compose('1.01', 'none'), tap('E', 'none'), compose('3', 'settle'), tap('Enter', 'exit')]],
+    },
+    {
         name: 'the Break button ends the run; Run again runs the same program',
         program: 'wetbulb',
         runs: [[type('5', 'settle'), clickBreak('exit')], typedLines(['5', '2', '-1', '100', '1010'])],
@@ -256,11 +279,18 @@ async function typeCharacter(page, character) {
     await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
 }
 
-async function click(page, id) {
-    const [x, y] = await page.evaluate(`(() => {
-        const box = document.getElementById('${id}').getBoundingClientRect();
+// The middle of the element `selector` in the window, scrolled into view first.
+function centreOf(page, selector) {
+    return page.evaluate(`(() => {
+        const element = document.querySelector(${JSON.stringify(selector)});
+        element.scrollIntoView({ block: 'nearest' });
+        const box = element.getBoundingClientRect();
         return [box.x + box.width / 2, box.y + box.height / 2];
     })()`);
+}
+
+async function click(page, id) {
+    const [x, y] = await centreOf(page, `#${id}`);
     for (const type of ['mousePressed', 'mouseReleased'])
         await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
 }
@@ -297,6 +327,15 @@ async function perform(page, step) {
             document.getElementById('keys').dispatchEvent(
                 new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
         })()`);
+    } else if (step.tap) {
+        const selector = `#touch-keys [data-${step.tap.length === 1 ? 'text' : 'key'}="${step.tap}"]`;
+        const [x, y] = await centreOf(page, selector);
+        await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+        await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    } else if (step.textBackspace) {
+        await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Unidentified', windowsVirtualKeyCode: 229 });
+        await page.evaluate("document.execCommand('delete')");
+        await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Unidentified', windowsVirtualKeyCode: 229 });
     } else {
         await click(page, step.click);
     }
@@ -534,16 +573,41 @@ async function columnsWithoutInk(browser, png, geometry, scale) {
     }
 }
 
+// A page as a phone shows it: 360 pixels wide at three device pixels per pixel, with touch.
+async function phonePage(browser) {
+    const page = await browser.newPage();
+    await page.send('Page.enable');
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    return page;
+}
+
 // A phone's 360 pixels: the 80 columns fit the width, as large as it allows, without panning
 // sideways, and each one shows in a screenshot at the phone's three device pixels per pixel.
 // At a desktop's width the screen keeps its 16-pixel font.
 async function phoneCase(browser) {
     const problems = [];
-    const page = await browser.newPage();
+    const page = await phonePage(browser);
     try {
-        await page.send('Page.enable');
-        await page.send('Emulation.setDeviceMetricsOverride', { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
         await openPage(page, '#dewpoint');
+        // The key field asks for the phone's decimal keyboard, with Enter as "next", in a font
+        // that the phone does not zoom into; the row of keys the keyboard lacks shows.
+        const field = await page.evaluate(`(() => {
+            const keys = document.getElementById('keys');
+            const row = document.getElementById('touch-keys');
+            return { inputmode: keys.getAttribute('inputmode'), enterkeyhint: keys.getAttribute('enterkeyhint'),
+                fontSize: parseFloat(getComputedStyle(keys).fontSize), rowShown: row.offsetHeight > 0,
+                keys: [...row.querySelectorAll('button')].map((b) => b.textContent),
+                help: document.querySelector('main').textContent.replace(/\\s+/g, ' ') };
+        })()`);
+        if (field.inputmode !== 'decimal' || field.enterkeyhint !== 'next')
+            problems.push(`the key field has inputmode ${field.inputmode} and enterkeyhint ${field.enterkeyhint}`);
+        if (field.fontSize < 16)
+            problems.push(`the key field's font is ${field.fontSize} pixels: a phone zooms into it`);
+        if (!field.rowShown)
+            problems.push('on a touch screen the row of keys does not show while a run goes on');
+        if (!/tap/i.test(field.help) || !['Esc', 'Enter', 'Break', 'E'].every((key) => field.keys.includes(key)))
+            problems.push(`the row of keys ${JSON.stringify(field.keys)}, or the help does not say what to tap`);
         const prompt = 'Enter insolation, Qs (MJ/(m2*d): ';
         await typeKeys(page, ['1234567890'.repeat(8).slice(0, 80 - prompt.length)]); // the row full to column 80
         let geometry;
@@ -588,6 +652,315 @@ async function tabAfterTheEndCase(page) {
     await waitUntil(async () => (await focused()) !== 'keys');
     if ((await focused()) === 'keys')
         problems.push('Tab after the end leaves the focus in the key field');
+    return problems;
+}
+
+// ---- What a screen reader meets.
+
+const SPOKEN = "document.getElementById('spoken').textContent";
+
+// The live region hears the new text only: the typed characters, then the next prompt, never
+// the whole row again; the screen itself is no live region. Every control has a name. With
+// JavaScript off, the page says that it needs it.
+async function accessibilityCase(browser, page) {
+    const problems = [];
+    await openPage(page, '#dewpoint');
+    await waitUntil(async () => (await page.evaluate(SPOKEN)).startsWith('Enter insolation'));
+    await typeKeys(page, ['20']);
+    await sleep(400);
+    const typed = await page.evaluate(SPOKEN);
+    if (typed !== '20' && typed !== '0')
+        problems.push(`after 2 and 0 are typed, the live region says ${JSON.stringify(typed)}`);
+    await typeKeys(page, ['Enter']);
+    await waitUntil(async () => (await page.evaluate(SPOKEN)).includes('Ta'));
+    await sleep(400);
+    const next = await page.evaluate(SPOKEN);
+    if (next !== 'Enter air temperature, Ta (C):')
+        problems.push(`after Enter, the live region says ${JSON.stringify(next)}`);
+    if (await page.evaluate("!!document.getElementById('screen').closest('[aria-live], [role=log], [role=status]')"))
+        problems.push('the screen is inside a live region: each key would read its whole row again');
+
+    const { nodes } = await page.send('Accessibility.getFullAXTree');
+    const CONTROLS = new Set(['button', 'textbox', 'combobox', 'checkbox', 'link', 'slider', 'progressbar']);
+    for (const node of nodes) {
+        if (!node.ignored && CONTROLS.has(node.role?.value) && !node.name?.value?.trim())
+            problems.push(`a ${node.role.value} without a name`);
+    }
+
+    const off = await browser.newPage();
+    try {
+        await off.send('Emulation.setScriptExecutionDisabled', { value: true });
+        await off.send('Page.enable');
+        await off.send('Page.navigate', { url: PAGE_URL });
+        await waitUntil(async () => (await off.evaluate('document.readyState').catch(() => '')) === 'complete');
+        const shown = await off.evaluate("(() => { const p = document.querySelector('.noscript'); return p && p.offsetHeight > 0 ? p.textContent : null; })()");
+        if (!shown || !shown.includes('JavaScript'))
+            problems.push(`with JavaScript off the page shows ${JSON.stringify(shown)}`);
+    } finally {
+        await off.send('Page.close').catch(() => {});
+    }
+    return problems;
+}
+
+// ---- The table mode.
+
+// The table files, made here: each case's file, its options as the page's controls and as
+// the program's arguments, and what its chart must show.
+const TABLE_DIR = mkdtempSync(join(tmpdir(), 'pet-tables-'));
+
+// A day's five observations of a plausible station, from a small generator of its own, so
+// that every run makes the same files.
+function observations(count, seed) {
+    let state = seed;
+    const next = () => {
+        state = (state * 1103515245 + 12345) % 2147483648;
+        return state / 2147483648;
+    };
+    return Array.from({ length: count }, () => {
+        const Ta = -5 + 35 * next();
+        return { Qs: 30 * next(), Ta, humidity: Ta - 1 - 12 * next(), vp: 40 + 300 * next(), p: 960 + 60 * next() };
+    });
+}
+const dayAfter = (start, days) => new Date(Date.UTC(start[0], start[1] - 1, start[2] + days));
+const two = (n) => String(n).padStart(2, '0');
+
+// A weather station's export from a German spreadsheet: a byte-order mark, semicolons,
+// decimal commas, CR LF, dates as dd.mm.yyyy, a day with an empty cell, one with a decimal
+// point among the commas, and the missing-value codes NA and -9999,0.
+function germanExport() {
+    const comma = (v) => v.toFixed(1).replace('.', ',');
+    const rows = observations(60, 7).map((o, i) => {
+        const d = dayAfter([2024, 5, 1], i);
+        const date = `${two(d.getUTCDate())}.${two(d.getUTCMonth() + 1)}.${d.getUTCFullYear()}`;
+        const Ta = { 20: '', 41: 'NA', 42: '-9999,0' }[i] ?? comma(o.Ta);
+        const Qs = i === 33 ? o.Qs.toFixed(1) : comma(o.Qs);
+        return [date, Qs, Ta, comma(o.humidity), comma(o.vp), comma(o.p)].join(';');
+    });
+    return `\ufeff${['Datum;Qs;Ta;Td;vp;p', ...rows].join('\r\n')}\r\n`;
+}
+
+// A data logger's file: ISO date and time, commas, -9999 where a sensor gave nothing.
+function loggerFile() {
+    const rows = observations(120, 11).map((o, i) => {
+        const d = dayAfter([2023, 11, 15], i);
+        const values = [o.Qs, o.Ta, o.humidity, o.vp, o.p].map((v) => v.toFixed(2));
+        if (i % 17 === 5)
+            values[i % 5] = '-9999';
+        return [`${d.toISOString().slice(0, 10)} 00:00`, ...values].join(',');
+    });
+    return `${['TIMESTAMP,Qs,Ta,Td,vp,p', ...rows].join('\n')}\n`;
+}
+
+// Stations named in quotes that hold the delimiter, "|" as the delimiter, CR line ends.
+function quotedNamesFile() {
+    const rows = observations(30, 5).map((o, i) =>
+        [`"Station ${i % 3}|${i % 2 ? 'north' : 'south'} ""A"""`, ...[o.Qs, o.Ta, o.humidity, o.vp, o.p].map((v) => v.toFixed(1))].join('|'));
+    return `${['name|Qs|Ta|Tw|vp|p', ...rows].join('\r')}\r`;
+}
+
+// 10^5 days, tab-delimited, dates as m/d/yyyy; a day whose wet bulb is above the air
+// temperature is an error row.
+function longFile(count) {
+    const rows = observations(count, 3).map((o, i) => {
+        const d = dayAfter([1750, 1, 1], i);
+        const Tw = i % 997 === 0 ? o.Ta + 3 : o.humidity;
+        return [`${d.getUTCMonth() + 1}/${d.getUTCDate()}/${d.getUTCFullYear()}`,
+            ...[o.Qs, o.Ta, Tw, o.vp, o.p].map((v) => v.toFixed(3))].join('\t');
+    });
+    return `${['date\tQs\tTa\tTw\tvp\tp', ...rows].join('\n')}\n`;
+}
+
+const LONG_ROWS = 100000;
+const TABLE_CASES = [
+    { name: 'the German export (semicolons, decimal commas, dd.mm.yyyy, a byte-order mark, CR LF, --na \'-9999; NA\'), dropped on the page',
+        file: 'wetter.csv', content: germanExport, program: 'dewpoint', options: { decimalComma: true, na: '-9999; NA' }, drop: true,
+        dateColumn: 'Datum', hover: true, saveChart: true },
+    { name: 'a logger file with -9999 for missing values, read with --na -9999', file: 'logger.csv', content: loggerFile,
+        program: 'dewpoint', options: { na: '-9999' }, dateColumn: 'TIMESTAMP' },
+    { name: 'the logger file without --na: the summary names the -9999 cells computed as values', file: 'logger.csv',
+        content: loggerFile, program: 'dewpoint', options: {}, dateColumn: 'TIMESTAMP' },
+    { name: 'quoted station names holding the delimiter, --delimiter |, CR line ends, pet_wetbulb', file: 'stations.txt',
+        content: quotedNamesFile, program: 'wetbulb', options: { delimiter: '|' }, dateColumn: null },
+    { name: `${LONG_ROWS} rows, tab-delimited, m/d/yyyy dates, pet_wetbulb`, file: 'long.tsv', content: () => longFile(LONG_ROWS),
+        program: 'wetbulb', options: { delimiter: 'tab' }, dateColumn: 'date' },
+    { name: 'a header without the dew point: the program\'s message, nothing to save', file: 'no-humidity.csv',
+        content: () => 'Qs,Ta,vp,p\n20,25,150,1000\n', program: 'dewpoint', options: {}, noResult: true },
+];
+
+function tableArguments(options) {
+    return [...(options.delimiter ? ['--delimiter', options.delimiter] : []), ...(options.decimalComma ? ['--decimal-comma'] : []),
+        ...(options.na ? ['--na', options.na] : [])];
+}
+
+function nativeTable(testCase) {
+    const path = join(TABLE_DIR, testCase.file);
+    writeFileSync(path, testCase.content());
+    const run = spawnSync(join(BUILD, `pet_${testCase.program}`), ['--csv', ...tableArguments(testCase.options), path],
+        { maxBuffer: 1 << 28 });
+    return { path, status: run.status, output: run.stdout, summary: run.stderr.toString('utf8') };
+}
+
+// The result rows and the error rows of a result table: a result row ends with an empty
+// error and an empty reason field, an error row does not.
+function nativeRowKinds(output, delimiter) {
+    const lines = output.toString('utf8').split('\n').slice(1).filter((line) => line !== '');
+    const results = lines.filter((line) => line.endsWith(delimiter + delimiter)).length;
+    return { rows: lines.length, results, errors: lines.length - results, lines };
+}
+
+async function waitForFile(path) {
+    let size = -1;
+    const settled = await waitUntil(async () => {
+        if (!existsSync(path))
+            return false;
+        const now = statSync(path).size;
+        const same = now === size;
+        size = now;
+        return same;
+    }, 30000);
+    return settled ? readFileSync(path) : null;
+}
+
+const TABLE_STATE = `(() => ({
+    status: document.getElementById('table-status').textContent,
+    messages: document.getElementById('table-messages').textContent,
+    saveShown: !document.getElementById('table-save').hidden,
+    saveName: document.getElementById('table-save').download,
+    running: !document.getElementById('table-stop').disabled,
+    progress: document.getElementById('table-progress').hidden ? null : document.getElementById('table-progress').value,
+}))()`;
+
+async function openTable(page, testCase, path) {
+    await openPage(page, '');
+    const { program, delimiter = '', decimalComma = false, na = '' } = { program: testCase.program, ...testCase.options };
+    await page.evaluate(`(() => {
+        document.getElementById('table-program').value = ${JSON.stringify(program)};
+        document.getElementById('table-delimiter').value = ${JSON.stringify(delimiter)};
+        document.getElementById('table-decimal-comma').checked = ${decimalComma};
+        document.getElementById('table-na').value = ${JSON.stringify(na)};
+    })()`);
+    if (testCase.drop) {
+        const [x, y] = await centreOf(page, '#table-drop');
+        const data = { items: [], files: [path], dragOperationsMask: 1 };
+        for (const type of ['dragEnter', 'dragOver', 'drop'])
+            await page.send('Input.dispatchDragEvent', { type, x, y, data });
+    } else {
+        const { root } = await page.send('DOM.getDocument');
+        const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#table-file' });
+        await page.send('DOM.setFileInputFiles', { nodeId, files: [path] });
+    }
+}
+
+// The chart's lines and marks: the points of each series' path and the error marks.
+const CHART_STATE = `(() => {
+    const svg = document.querySelector('#chart svg');
+    if (!svg)
+        return null;
+    const points = (path) => (path?.getAttribute('d').match(/[ML]/g) ?? []).length;
+    const marks = svg.querySelector('.error-marks');
+    const firstMark = marks.getAttribute('d').match(/^M([\\d.]+)/);
+    svg.scrollIntoView({ block: 'center' });
+    const box = svg.getBoundingClientRect();
+    return { pet: points(svg.querySelector('[data-series="PET"]')), marks: points(marks),
+        series: [...svg.querySelectorAll('.series')].map((p) => p.dataset.series),
+        texts: [...svg.querySelectorAll('text')].map((t) => t.textContent),
+        firstMarkAt: firstMark ? [box.left + Number(firstMark[1]) * box.width / svg.viewBox.baseVal.width, box.top + box.height / 2]
+            : null };
+})()`;
+
+async function tableCase(browser, page, testCase) {
+    const problems = [];
+    const native = nativeTable(testCase);
+    const downloads = mkdtempSync(join(TABLE_DIR, 'saved-'));
+    await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await openTable(page, testCase, native.path);
+    let state;
+    await waitUntil(async () => {
+        state = await page.evaluate(TABLE_STATE);
+        return !state.running && state.status !== '' && !state.status.startsWith('Computing');
+    }, 120000);
+    if (state.messages !== native.summary)
+        problems.push(`the page's summary ${JSON.stringify(state.messages)}, the program's ${JSON.stringify(native.summary)}`);
+    if (testCase.noResult) {
+        if (native.status !== 2)
+            problems.push(`the program ended with status ${native.status}, not 2`);
+        const chartShown = !(await page.evaluate("document.getElementById('chart-area').hidden"));
+        if (state.saveShown || chartShown)
+            problems.push('a run without a result table offers one to save, or a chart');
+        return problems;
+    }
+    if (!state.saveShown)
+        return [...problems, `nothing to save: the status says ${JSON.stringify(state.status)}`];
+    await page.evaluate("document.getElementById('table-save').click()");
+    const saved = await waitForFile(join(downloads, state.saveName));
+    if (!saved)
+        problems.push(`the result table was not saved as ${state.saveName}`);
+    else if (!saved.equals(native.output))
+        problems.push(`the saved table (${saved.length} bytes) differs from the program's output (${native.output.length} bytes)` +
+            ` from byte ${[...saved].findIndex((b, i) => b !== native.output[i])}`);
+
+    const delimiter = { '|': '|', tab: '\t' }[testCase.options.delimiter] ?? (testCase.options.decimalComma ? ';' : ',');
+    const kinds = nativeRowKinds(native.output, delimiter);
+    const chart = await page.evaluate(CHART_STATE);
+    if (!chart)
+        return [...problems, 'no chart'];
+    if (chart.pet !== kinds.results || chart.marks !== kinds.errors)
+        problems.push(`the chart has ${chart.pet} points and ${chart.marks} error marks; the table ${kinds.results} result rows` +
+            ` and ${kinds.errors} error rows`);
+    const axis = testCase.dateColumn ? `${testCase.dateColumn} (read as` : 'row';
+    if (!chart.texts.some((text) => text.startsWith(axis)))
+        problems.push(`the chart's axis is not ${JSON.stringify(axis)}: ${JSON.stringify(chart.texts.slice(-12))}`);
+
+    if (testCase.hover && chart.firstMarkAt) {
+        // The pointer on the first error row's mark: its number, its values and its error.
+        const errorRow = kinds.lines.findIndex((line) => !line.endsWith(delimiter + delimiter));
+        const errorText = kinds.lines[errorRow].split(delimiter).at(-2);
+        const [x, y] = chart.firstMarkAt;
+        await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+        const tip = await page.evaluate("document.getElementById('chart-tip').textContent");
+        const date = kinds.lines[errorRow].split(delimiter)[0];
+        if (!tip.startsWith(`Row ${errorRow + 1}\n`) || !tip.includes(`error: ${errorText}`) || !tip.includes(date))
+            problems.push(`over row ${errorRow + 1} (${date}, ${errorText}) the chart shows ${JSON.stringify(tip)}`);
+        await page.evaluate(`document.querySelector('#chart-series input[value="E"]').click()`);
+        const series = (await page.evaluate(CHART_STATE)).series.join(' ');
+        if (series !== 'PET E')
+            problems.push(`with E chosen too, the chart draws ${series}`);
+    }
+    if (testCase.saveChart) {
+        const base = state.saveName.replace(/\.csv$/, '');
+        await page.evaluate("document.getElementById('chart-save-svg').click()");
+        const svg = await waitForFile(join(downloads, `${base}.svg`));
+        if (!svg || !svg.toString('utf8').startsWith('<?xml') || !svg.toString('utf8').includes('data-series="PET"'))
+            problems.push(`the chart saved as SVG: ${svg ? JSON.stringify(svg.toString('utf8').slice(0, 80)) : 'no file'}`);
+        await page.evaluate("document.getElementById('chart-save-png').click()");
+        const png = await waitForFile(join(downloads, `${base}.png`));
+        const pngSize = png ? [png.readUInt32BE(16), png.readUInt32BE(20)] : null;
+        if (!png || png.toString('latin1', 1, 4) !== 'PNG' || pngSize.join('x') !== '1600x720')
+            problems.push(`the chart saved as PNG: ${png ? `${png.length} bytes, ${pngSize?.join('x')}` : 'no file'}`);
+    }
+    return problems;
+}
+
+// A long table stopped while it runs: the progress bar moves, Stop ends the run at once and
+// nothing is offered to save, and nothing comes from the run later.
+async function tableStopCase(page) {
+    const problems = [];
+    const testCase = { file: 'stopped.csv', content: () => longFile(3 * LONG_ROWS), program: 'wetbulb', options: {} };
+    const path = join(TABLE_DIR, testCase.file);
+    writeFileSync(path, testCase.content());
+    await openTable(page, testCase, path);
+    let state;
+    await waitUntil(async () => (state = await page.evaluate(TABLE_STATE)).progress > 0, 60000);
+    if (!(state.progress > 0 && state.progress < 1 && state.running))
+        return [`while the long table runs, the page shows ${JSON.stringify(state)}`];
+    await page.evaluate("document.getElementById('table-stop').click()");
+    state = await page.evaluate(TABLE_STATE);
+    if (!state.status.startsWith('Stopped') || state.running || state.saveShown || state.progress !== null)
+        problems.push(`after Stop the page shows ${JSON.stringify(state)}`);
+    await sleep(3000);
+    const later = await page.evaluate(TABLE_STATE);
+    if (JSON.stringify(later) !== JSON.stringify(state))
+        problems.push(`after Stop the run went on: ${JSON.stringify(later)}`);
     return problems;
 }
 
@@ -666,10 +1039,18 @@ try {
         ++failures;
         console.log(`FAIL ${name}\n${problems.map((p) => `     ${p}`).join('\n')}`);
     };
+    const phone = await phonePage(browser);
     for (const [index, testCase] of CASES.entries())
-        report(testCase.name, await runCase(page, testCase, native[index]));
+        report(testCase.name, await runCase(testCase.phone ? phone : page, testCase, native[index]));
+    await phone.send('Page.close').catch(() => {});
     report('the choice of a program on a page opened without one', await choiceCase(page));
+    await page.send('DOM.enable');
+    for (const testCase of TABLE_CASES)
+        report(`a table: ${testCase.name}`, await tableCase(browser, page, testCase));
+    report('a table of 300000 rows: its progress shows, and Stop ends its run', await tableStopCase(page));
     report('Tab after the end of a run moves the focus on', await tabAfterTheEndCase(page));
+    report('a screen reader hears only the new text; every control has a name; without JavaScript the page says so',
+        await accessibilityCase(browser, page));
     report('the screen copied: each row without its trailing blanks', await copyCase(browser, page));
     report('on a phone 360 pixels wide, all 80 columns show without panning; at a desktop\'s width the font stays 16 pixels',
         await phoneCase(browser));
@@ -679,7 +1060,9 @@ try {
         cookies: document.cookie, local: localStorage.length, session: sessionStorage.length,
         databases: indexedDB.databases ? (await indexedDB.databases()).length : 0 }))()`);
     const ownFiles = [PAGE_URL, SERVED_URL];
-    const foreign = requests.filter((url) => url !== 'about:blank' && !ownFiles.includes(url.split('#')[0]));
+    // The table worker and the files to save are Blob URLs of the page's own memory.
+    const ownBlob = (url) => url.startsWith('blob:null/') || url.startsWith(`blob:${new URL(SERVED_URL).origin}/`);
+    const foreign = requests.filter((url) => url !== 'about:blank' && !ownBlob(url) && !ownFiles.includes(url.split('#')[0]));
     report('no request beyond the page itself, nothing stored', [
         ...[...new Set(foreign)].map((url) => `request: ${url}`),
         ...[...new Set(served.filter((path) => path !== '/pet.html'))].map((path) => `served: ${path}`),
@@ -688,12 +1071,18 @@ try {
         ...[...new Set(pageErrors)].map((text) => `page error: ${text}`),
     ]);
 
+    // The page is one file to mail or copy to a phone: it must stay small.
+    const MOST_PAGE_BYTES = 600 * 1024;
+    report(`the page is one file of at most ${MOST_PAGE_BYTES} bytes`,
+        statSync(PAGE).size <= MOST_PAGE_BYTES ? [] : [`the page is ${statSync(PAGE).size} bytes`]);
+
     const times = await timeToFirstPrompt(browser);
     console.log(`page: ${statSync(PAGE).size} bytes; first prompt after ${times.map((t) => t.toFixed(0)).join(', ')} ms` +
         ` (median ${times[2].toFixed(0)} ms); screenshot ${screenshotFile}`);
 } finally {
     await browser.close();
     server.close();
+    rmSync(TABLE_DIR, { recursive: true, force: true });
 }
-console.log(failures === 0 ? `browser test: all ${CASES.length + 5} checks passed` : `browser test: ${failures} FAILED`);
+console.log(failures === 0 ? `browser test: all ${CASES.length + TABLE_CASES.length + 8} checks passed` : `browser test: ${failures} FAILED`);
 process.exit(failures === 0 ? 0 : 1);
