@@ -426,6 +426,44 @@ std::string hintLines(const ProgramDescription& program, std::size_t rows, const
     return parts[0].hints();
 }
 
+// Whether the program gives `outcome`: a fault only at a site of its location table with
+// that site's code, the range message only where the program has one, a missing value
+// only of one of the five observations.
+bool givesOutcome(const ProgramDescription& program, const pet_outcome& outcome) {
+    switch (outcome.kind) {
+    case PET_OK:
+        return true;
+    case PET_FAULT: {
+        // The code is checked as an int before it is taken as a FaultCode.
+        const bool knownCode = outcome.code == FAULT_ILLEGAL_FUNCTION_CALL || outcome.code == FAULT_OVERFLOW ||
+                               outcome.code == FAULT_DIVISION_BY_ZERO;
+        return knownCode && canFault(program, RuntimeFault{static_cast<FaultCode>(outcome.code), outcome.location});
+    }
+    case PET_OUT_OF_RANGE:
+        return !program.rangeMessage.empty();
+    case PET_MISSING:
+        return outcome.observation >= 0 && outcome.observation < PET_OBSERVATIONS;
+    default:
+        return false;
+    }
+}
+
+RuntimeFault faultOf(const pet_outcome& outcome) { return {static_cast<FaultCode>(outcome.code), outcome.location}; }
+
+// The checks the texts of an outcome share: the program, an outcome it gives, and no
+// exception out; `words` writes the text.
+template <class Words> int outcomeWords(pet_program program, const pet_outcome* outcome, Words words) {
+    const ProgramDescription* described = description(program);
+    if (described == nullptr)
+        return PET_ERROR_PROGRAM;
+    if (outcome == nullptr || !givesOutcome(*described, *outcome))
+        return PET_ERROR_ARGUMENT;
+    try {
+        return words(*described, *outcome);
+    } catch (...) {
+        return PET_ERROR_RESOURCES;
+    }
+}
 } // namespace
 
 extern "C" {
@@ -494,6 +532,7 @@ const char* observationWord(pet_program program, int observation, std::string_vi
     const ObservationWords* words = observationWords(program, observation);
     return words != nullptr ? staticText(words->*word) : nullptr;
 }
+
 } // namespace
 
 const char* pet_result_name(pet_program program, int result) {
@@ -518,65 +557,26 @@ const char* pet_observation_long_name(pet_program program, int observation) {
 }
 
 int pet_outcome_text(pet_program program, const pet_outcome* outcome, char* text, size_t size) {
-    const ProgramDescription* described = description(program);
-    if (described == nullptr)
-        return PET_ERROR_PROGRAM;
-    if (outcome == nullptr)
-        return PET_ERROR_ARGUMENT;
-    try {
-        switch (outcome->kind) {
-        case PET_OK:
-            return copyText({}, text, size);
-        case PET_FAULT: {
-            // Only a fault the program can meet: the code is checked as an int before it
-            // is taken as a FaultCode.
-            const bool knownCode = outcome->code == FAULT_ILLEGAL_FUNCTION_CALL || outcome->code == FAULT_OVERFLOW ||
-                                   outcome->code == FAULT_DIVISION_BY_ZERO;
-            const RuntimeFault fault{static_cast<FaultCode>(knownCode ? outcome->code : 0), outcome->location};
-            if (!knownCode || !canFault(*described, fault))
-                return PET_ERROR_ARGUMENT;
-            return copyText(faultLineText(fault), text, size);
-        }
+    return outcomeWords(program, outcome, [&](const ProgramDescription& described, const pet_outcome& given) {
+        switch (given.kind) {
+        case PET_FAULT:
+            return copyText(faultLineText(faultOf(given)), text, size);
         case PET_OUT_OF_RANGE:
-            if (described->rangeMessage.empty()) // a program without a range check
-                return PET_ERROR_ARGUMENT;
-            return copyText(described->rangeMessage, text, size);
-        case PET_MISSING: {
-            const char* name = pet_observation_name(program, outcome->observation);
-            if (name == nullptr)
-                return PET_ERROR_ARGUMENT;
-            return copyText(std::string(name) + ": missing", text, size);
+            return copyText(described.rangeMessage, text, size);
+        case PET_MISSING:
+            return copyText(std::string(pet_observation_name(program, given.observation)) + ": missing", text, size);
+        default: // PET_OK
+            return copyText({}, text, size);
         }
-        default:
-            return PET_ERROR_ARGUMENT;
-        }
-    } catch (...) {
-        return PET_ERROR_RESOURCES;
-    }
+    });
 }
 
 int pet_outcome_reason(pet_program program, const pet_outcome* outcome, char* text, size_t size) {
-    const ProgramDescription* described = description(program);
-    if (described == nullptr)
-        return PET_ERROR_PROGRAM;
-    if (outcome == nullptr)
-        return PET_ERROR_ARGUMENT;
-    try {
-        switch (outcome->kind) {
-        case PET_FAULT:
-            return copyText(
-                faultReasonText(*described, RuntimeFault{static_cast<FaultCode>(outcome->code), outcome->location}),
-                text, size);
-        case PET_OK:
-        case PET_OUT_OF_RANGE:
-        case PET_MISSING:
-            return copyText({}, text, size);
-        default:
-            return PET_ERROR_ARGUMENT;
-        }
-    } catch (...) {
-        return PET_ERROR_RESOURCES;
-    }
+    return outcomeWords(program, outcome, [&](const ProgramDescription& described, const pet_outcome& given) {
+        if (given.kind == PET_FAULT)
+            return copyText(faultReasonText(described, faultOf(given)), text, size);
+        return copyText({}, text, size); // results, the range message and a missing value have none
+    });
 }
 
 int pet_hints(pet_program program, size_t rows, const pet_column observations[PET_OBSERVATIONS],

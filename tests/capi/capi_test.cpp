@@ -464,9 +464,9 @@ TEST(Calls, AnOutcomeTextOfNoOutcomeIsAnErrorAndAShortBufferHoldsItsBeginning) {
     EXPECT_STREQ(room, "");
 }
 
-// The texts of exactly the outcomes each program gives: a fault only at a site of its
+// The texts and reasons of exactly the outcomes each program gives: a fault only at a site of its
 // location table with that site's code, the range message only where there is one.
-TEST(Calls, AnOutcomeTextOnlyForAnOutcomeTheProgramGives) {
+TEST(Calls, AnOutcomeTextAndReasonOnlyForAnOutcomeTheProgramGives) {
     struct Case {
         pet_program program;
         pet_outcome outcome;
@@ -493,10 +493,15 @@ TEST(Calls, AnOutcomeTextOnlyForAnOutcomeTheProgramGives) {
                      std::to_string(c.outcome.code) + ", " + std::to_string(c.outcome.location) + "}");
         char room[64] = "untouched";
         const int length = pet_outcome_text(c.program, &c.outcome, room, sizeof room);
+        char reason[64] = "untouched";
+        const int reasonLength = pet_outcome_reason(c.program, &c.outcome, reason, sizeof reason);
         if (c.text.empty()) {
             EXPECT_EQ(length, PET_ERROR_ARGUMENT);
             EXPECT_STREQ(room, "untouched");
+            EXPECT_EQ(reasonLength, PET_ERROR_ARGUMENT) << "a reason for an outcome the program never gives";
+            EXPECT_STREQ(reason, "untouched");
         } else {
+            EXPECT_GE(reasonLength, 0);
             EXPECT_EQ(length, static_cast<int>(c.text.size()));
             EXPECT_EQ(room, c.text);
         }
