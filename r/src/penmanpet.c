@@ -6,17 +6,15 @@
  * length or of length 1.
  */
 #include <R.h>
-#include <Rinternals.h>
 #include <R_ext/Rdynload.h>
+#include <Rinternals.h>
 
 #include <math.h>
 #include <string.h>
 
 #include "penman_pet.h"
 
-static pet_program program_of(SEXP program) {
-    return asInteger(program) == 1 ? PET_WETBULB : PET_DEWPOINT;
-}
+static pet_program program_of(SEXP program) { return asInteger(program) == 1 ? PET_WETBULB : PET_DEWPOINT; }
 
 /* The results of a row stand as floats at the start of each 8-byte element of a double
  * vector (stride 8); this widens them in place, element by element, from the front: each
@@ -221,7 +219,8 @@ SEXP penmanpet_observation_index(SEXP program_arg, SEXP names) {
     SEXP indexes = PROTECT(allocVector(INTSXP, count));
     for (R_xlen_t i = 0; i < count; ++i) {
         const SEXP name = STRING_ELT(names, i);
-        const int index = name == NA_STRING ? PET_ERROR_NOT_FOUND : pet_observation_index(program, translateCharUTF8(name));
+        const int index =
+            name == NA_STRING ? PET_ERROR_NOT_FOUND : pet_observation_index(program, translateCharUTF8(name));
         INTEGER(indexes)[i] = index >= 0 ? index + 1 : NA_INTEGER;
     }
     UNPROTECT(1);
