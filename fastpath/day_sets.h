@@ -134,6 +134,15 @@ inline Day dayOf(Set set, std::uint64_t seed, std::uint64_t index, bool wetBulb)
     }
 }
 
+// The first `count` days of a set, in order.
+inline std::vector<Day> daysOf(Set set, std::uint64_t seed, std::uint64_t count, bool wetBulb) {
+    std::vector<Day> days;
+    days.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i)
+        days.push_back(dayOf(set, seed, i, wetBulb));
+    return days;
+}
+
 // The days of a file the identity tool wrote (--construct): one a line, the five values as
 // the hexadecimal bits of their Singles, then anything; lines starting with # are comments.
 // A developer's file of the tool and the tests, not input of the programs.

@@ -58,11 +58,7 @@ const ProgramCase PROGRAMS[] = {
 };
 
 std::vector<Day> generated(Set set, std::uint64_t count, bool wetBulb) {
-    std::vector<Day> days;
-    days.reserve(count);
-    for (std::uint64_t i = 0; i < count; ++i)
-        days.push_back(fastpath::day_sets::dayOf(set, 7, i, wetBulb));
-    return days;
+    return fastpath::day_sets::daysOf(set, 7, count, wetBulb);
 }
 
 class FastPathIdentity : public ::testing::TestWithParam<ProgramCase> {
