@@ -9,6 +9,7 @@
 #include "number_layout.h"
 #include "single.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -49,7 +50,9 @@ inline bool sevenDigitsByDouble(double a, std::uint32_t biased, SevenDigits& num
         return false;
     const std::int32_t whole = static_cast<std::int32_t>(y); // ⌊y⌋
     const double fromHalf = y - static_cast<double>(whole) - 0.5;
-    if (fromHalf < MARGIN && fromHalf > -MARGIN)
+    // One test of the magnitude, not two of the sign's sides: a branch on the sign of
+    // fromHalf would be taken at random.
+    if (std::fabs(fromHalf) < MARGIN)
         return false; // near a half: let numberText's scaling decide
     std::int32_t rounded = whole + (fromHalf > 0 ? 1 : 0);
     if (rounded == 10000000) {
@@ -62,23 +65,34 @@ inline bool sevenDigitsByDouble(double a, std::uint32_t biased, SevenDigits& num
 
 } // namespace fast_number_text
 
+// The sign and the seven digits of numberText's text of a finite `value`; a zero of either
+// sign is the digits 0 with exponent 0 and no sign, which layOutNumber writes as "0".
+// Apart from the layout so that a row's results have their digits found one after the
+// other, the arithmetic of each overlapping the next, before any is laid out.
+struct SignedDigits {
+    bool negative;
+    SevenDigits number;
+};
+[[gnu::always_inline]] inline SignedDigits textDigits(Single value) {
+    const std::uint32_t bits = value.bits();
+    const std::uint32_t biased = (bits >> 23) & 0xFF;
+    if ((bits & 0x7FFFFFFFu) == 0)
+        return {false, {0, 0}};
+    const bool negative = (bits >> 31) != 0;
+    if (biased == 0 || biased == 0xFF) // subnormal (or not finite, never printed)
+        return {negative, exactSevenDigits(value)};
+    const double a = static_cast<double>(Single::fromBits(bits & 0x7FFFFFFFu).toFloat());
+    SevenDigits number{};
+    if (!fast_number_text::sevenDigitsByDouble(a, biased, number))
+        number = exactSevenDigits(value);
+    return {negative, number};
+}
+
 // numberText without the blanks around it, written to `out` (room for 16 characters);
 // returns its length: the same characters as numberText, for a finite `value`.
 [[gnu::always_inline]] inline std::size_t numberTextWithoutBlanks(Single value, char* out) {
-    const std::uint32_t bits = value.bits();
-    const std::uint32_t biased = (bits >> 23) & 0xFF;
-    if ((bits & 0x7FFFFFFFu) == 0) {
-        out[0] = '0';
-        return 1;
-    }
-    const bool negative = (bits >> 31) != 0;
-    SevenDigits number{};
-    if (biased == 0 || biased == 0xFF) // subnormal (or not finite, never printed)
-        return layOutNumber(negative, exactSevenDigits(value), out);
-    const double a = static_cast<double>(Single::fromBits(bits & 0x7FFFFFFFu).toFloat());
-    if (!fast_number_text::sevenDigitsByDouble(a, biased, number))
-        number = exactSevenDigits(value);
-    return layOutNumber(negative, number, out);
+    const SignedDigits digits = textDigits(value);
+    return layOutNumber(digits.negative, digits.number, out);
 }
 
 } // namespace penman
