@@ -109,7 +109,7 @@ constexpr std::uint64_t PLAIN_SINGLE_MOST_DIGITS = std::uint64_t{1} << 53;
 // Extended registers).
 static_assert(FLT_EVAL_METHOD == 0, "the plain decimal's Single needs double arithmetic in double precision");
 inline bool plainDecimalSingle(const PlainDecimal& plain, float& single) {
-    constexpr std::array<double, PLAIN_MOST_DECIMALS + 1> POWERS = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    static constexpr std::array<double, PLAIN_MOST_DECIMALS + 1> POWERS = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
     if (plain.digits > PLAIN_SINGLE_MOST_DIGITS)
         return false;
     const double q = static_cast<double>(plain.digits) / POWERS[plain.decimals];

@@ -3,6 +3,7 @@
 #include "count_text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace penman {
 
@@ -36,11 +37,6 @@ constexpr std::array<SlipFacts, UNIT_SLIP_COUNT> SLIPS = {{
     {4, negative, "below 0", "pressure is never negative: a missing-value code or a slip of sign?"},
 }};
 
-float observationValue(const Observations& stored, std::size_t observation) {
-    const Single values[] = {stored.Qs, stored.Ta, stored.humidity, stored.vp, stored.p};
-    return values[observation].toFloat();
-}
-
 } // namespace
 
 SuspectValues::SuspectValues(const ProgramDescription& program, bool decimalComma, std::string_view naAdvice)
@@ -72,12 +68,19 @@ void SuspectValues::storedValue(int k, Single value) {
 
 void SuspectValues::resultRow(const Observations& stored) {
     ++resultRows_;
-    for (std::size_t slip = 0; slip < UNIT_SLIP_COUNT; ++slip) {
-        const float value = observationValue(stored, SLIPS[slip].observation);
+    const std::array<float, SUSPECT_OBSERVATIONS> values = {
+        stored.Qs.toFloat(), stored.Ta.toFloat(), stored.humidity.toFloat(), stored.vp.toFloat(), stored.p.toFloat()};
+    const auto count = [&](std::size_t slip, bool test, float value) {
         // A usual code has a hint of its own.
-        if (SLIPS[slip].test(value) && std::find(codeSingles_.begin(), codeSingles_.end(), value) == codeSingles_.end())
+        if (test && std::find(codeSingles_.begin(), codeSingles_.end(), value) == codeSingles_.end()) [[unlikely]]
             ++slipRows_[slip];
+    };
+    // Each slip by its index known when compiled, so that its test is inlined (a call
+    // through the table for each slip of each row costs more than the tests themselves).
+    [&]<std::size_t... SLIP>(std::index_sequence<SLIP...>) {
+        (count(SLIP, SLIPS[SLIP].test(values[SLIPS[SLIP].observation]), values[SLIPS[SLIP].observation]), ...);
     }
+    (std::make_index_sequence<UNIT_SLIP_COUNT>{});
 }
 
 void SuspectValues::add(const SuspectValues& other) {
