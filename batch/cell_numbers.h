@@ -51,8 +51,9 @@ struct StoredCell {
 };
 
 // The common cell of a table, a plain decimal, read to its stored Single without its
-// Extended value (plainDecimalSingle of plain_decimal.h) where that is certain and no
-// missing-value code is compared; nothing otherwise, and then readCell reads the cell.
+// Extended value (plainDecimalSingle of plain_decimal.h) where that is certain and the
+// cell cannot be a missing-value code's value; nothing otherwise, and then readCell reads
+// the cell.
 // Where it gives a cell, readCell gives a Number of that text whose store is that Single.
 std::optional<StoredCell> readStoredCell(std::string_view cell, const CellRules& rules);
 

@@ -102,8 +102,8 @@ TEST(CellReading, WithADecimalCommaAndMissingTexts) {
 }
 
 // A cell read straight to its stored Single gives what readCell's value stores as, and the
-// same text; any cell that is no plain decimal, or whose value a missing-value code is
-// compared with, is left to readCell.
+// same text; any cell that is no plain decimal, or whose value may be a missing-value
+// code's, is left to readCell.
 TEST(CellReading, StoredCellIsTheStoreOfTheCellsValue) {
     struct Case {
         std::string cell;
@@ -124,7 +124,10 @@ TEST(CellReading, StoredCellIsTheStoreOfTheCellsValue) {
         {"16777217", false, "", false},         // a tie between two Singles
         {"9007199254740993", false, "", false}, // more digits than a double holds
         {"", false, "", false},
-        {"-12.5", false, "-9999", false}, // codes compared by value
+        {"-12.5", false, "-9999", true},    // no code's value
+        {"-9999.0", false, "-9999", false}, // a code's value: readCell makes it missing
+        {"-12.50", false, "NA;-12.5", false},
+        {"-9999", false, "NA", true}, // a code by text is no number's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("cell '" + c.cell + "'" + (c.decimalComma ? " with a decimal comma" : "") + " --na '" + c.missing +
