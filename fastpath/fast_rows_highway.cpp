@@ -15,11 +15,13 @@
 // Everything that is not compiled per target comes first, outside the targets' regions.
 #include "fast_constants.h"
 #include "fast_rows.h"
+#include "plain_store.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #undef HWY_TARGET_INCLUDE
@@ -46,10 +48,15 @@ namespace hn = hwy::HWY_NAMESPACE;
 // The lanes: UNROLL vectors side by side, so that the long dependency chain of one group
 // of rows overlaps with that of the next in the processor (each statement waits on the one
 // before it; a single vector would leave the units idle for the latency of each step).
-struct VectorLanes {
+// More vectors hide more latency until the registers run out: the dew-point chain runs
+// fastest on four, the longer wet-bulb chain on two (bench/capi_bench).
+#ifndef WETBULB_VECTORS
+#define WETBULB_VECTORS 2
+#endif
+template <std::size_t VECTORS> struct VectorLanes {
     using D = hn::ScalableTag<double>;
     using F = hn::Rebind<float, D>;
-    static constexpr std::size_t UNROLL = 2;
+    static constexpr std::size_t UNROLL = VECTORS;
     static constexpr std::size_t PER_VECTOR = HWY_LANES(double);
     static constexpr std::size_t LANES = UNROLL * PER_VECTOR;
     struct V {
@@ -102,9 +109,55 @@ struct VectorLanes {
 };
 #undef EACH
 
-void DewPointRowsHere(const FastBlock& block, const DecisionRule& rule) { dewPointRowsWith<VectorLanes>(block, rule); }
-void WetBulbRowsHere(const FastBlock& block, const DecisionRule& rule) { wetBulbRowsWith<VectorLanes>(block, rule); }
+void DewPointRowsHere(const FastBlock& block, const DecisionRule& rule) {
+    dewPointRowsWith<VectorLanes<4>>(block, rule);
+}
+void WetBulbRowsHere(const FastBlock& block, const DecisionRule& rule) {
+    wetBulbRowsWith<VectorLanes<WETBULB_VECTORS>>(block, rule);
+}
 std::int64_t TargetHere() { return HWY_TARGET; }
+
+// plainStore on whole vectors of values, the last few one by one. The demotion rounds as
+// the scalar conversion does (to nearest, in the default mode); a value out of range is
+// replaced by 1 before it, so that no lane converts an infinity or overflows.
+void PlainStoresHere(const double* typed, std::size_t count, float* singles, std::uint8_t* plain) {
+    using D = hn::ScalableTag<double>;
+    const D d;
+    const hn::Rebind<float, D> f;
+    const hn::Rebind<std::int32_t, D> i32;
+    const hn::Rebind<std::uint8_t, D> u8;
+    const std::size_t lanes = hn::Lanes(d);
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const auto value = hn::LoadU(d, typed + i);
+        const auto inRange = hn::Le(hn::Abs(value), hn::Set(d, LARGEST_SINGLE));
+        const auto single = hn::DemoteTo(f, hn::IfThenElse(inRange, value, hn::Set(d, 1.0)));
+        const auto magnitude = hn::Abs(hn::PromoteTo(d, single));
+        const auto normalOrZero =
+            hn::Or(hn::Eq(value, hn::Zero(d)), hn::Le(hn::Set(d, SMALLEST_NORMAL_SINGLE), magnitude));
+        const auto flag =
+            hn::DemoteTo(u8, hn::DemoteTo(i32, hn::IfThenElseZero(hn::And(inRange, normalOrZero), hn::Set(d, 1.0))));
+        hn::StoreU(single, f, singles + i);
+        hn::StoreU(hn::And(hn::LoadU(u8, plain + i), flag), u8, plain + i);
+    }
+    plainStoresOneByOne(typed + i, count - i, singles + i, plain + i);
+}
+
+void SingleRangeHere(const float* values, std::size_t count, float& least, float& most) {
+    const hn::ScalableTag<float> f;
+    const std::size_t lanes = hn::Lanes(f);
+    auto low = hn::Set(f, std::numeric_limits<float>::infinity());
+    auto high = hn::Neg(low);
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const auto value = hn::LoadU(f, values + i);
+        low = hn::Min(low, value);
+        high = hn::Max(high, value);
+    }
+    least = hn::GetLane(hn::MinOfLanes(f, low));
+    most = hn::GetLane(hn::MaxOfLanes(f, high));
+    singleRangeOneByOne(values + i, count - i, least, most);
+}
 
 } // namespace penman::fastpath::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -115,12 +168,22 @@ namespace penman::fastpath {
 HWY_EXPORT(DewPointRowsHere);
 HWY_EXPORT(WetBulbRowsHere);
 HWY_EXPORT(TargetHere);
+HWY_EXPORT(PlainStoresHere);
+HWY_EXPORT(SingleRangeHere);
 
 void dewPointRows(const FastBlock& block, const DecisionRule& rule) {
     HWY_DYNAMIC_DISPATCH(DewPointRowsHere)(block, rule);
 }
 void wetBulbRows(const FastBlock& block, const DecisionRule& rule) {
     HWY_DYNAMIC_DISPATCH(WetBulbRowsHere)(block, rule);
+}
+
+void plainStores(const double* typed, std::size_t count, float* singles, std::uint8_t* plain) {
+    HWY_DYNAMIC_DISPATCH(PlainStoresHere)(typed, count, singles, plain);
+}
+
+void singleRange(const float* values, std::size_t count, float& least, float& most) {
+    HWY_DYNAMIC_DISPATCH(SingleRangeHere)(values, count, least, most);
 }
 
 const char* fastPathTarget() {

@@ -266,6 +266,44 @@ TEST(Hints, TheSummarysHintsOverColumns) {
     EXPECT_EQ(hintsOf(PET_DEWPOINT, {EXAMPLE_DAY, EXAMPLE_DAY}, {}, nullptr), "");
 }
 
+// One odd day among a thousand plausible ones is hinted as it is alone, wherever it lies:
+// first or last in a block of the counting, in the short last block; on each side of each
+// threshold, and as values that are not plainly stored (subnormal).
+TEST(Hints, AnOddDayAmongPlausibleOnesIsHintedAsAlone) {
+    struct Case {
+        const char* name;
+        Day day;
+    };
+    const Case cases[] = {
+        {"usual code in Qs", {-9999, 25, 15, 150, 1000}},
+        {"usual code in p", {20, 25, 15, 150, -999.9}},
+        {"p of 0", {20, 25, 15, 150, 0}},
+        {"p just below 300", {20, 25, 15, 150, 299.99}},
+        {"p of 300", {20, 25, 15, 150, 300}},
+        {"Qs of 45", {45, 25, 15, 150, 1000}},
+        {"Qs just above 45", {45.0001, 25, 15, 150, 1000}},
+        {"Ta of 150", {20, 150, 15, 150, 1000}},
+        {"Td of 150", {20, 200, 150, 150, 1000}},
+        {"negative Qs", {-0.5, 25, 15, 150, 1000}},
+        {"negative p", {20, 25, 15, 150, -1}},
+        {"subnormal Qs", {1e-40, 25, 15, 150, 1000}},
+        {"negative subnormal Qs", {-1e-40, 25, 15, 150, 1000}},
+        {"negative zero Qs", {-0.0, 25, 15, 150, 1000}},
+    };
+    const std::size_t positions[] = {0, 255, 256, 300, 767, 768, 999};
+    for (const Case& odd : cases) {
+        const std::string alone = hintsOf(PET_DEWPOINT, {odd.day}, {}, nullptr);
+        for (const std::size_t position : positions) {
+            SCOPED_TRACE(std::string(odd.name) + " on row " + std::to_string(position));
+            std::vector<Day> days(1000, EXAMPLE_DAY);
+            days[position] = odd.day;
+            EXPECT_EQ(hintsOf(PET_DEWPOINT, days, {}, nullptr), alone);
+        }
+    }
+    // The shortcut is not taken blindly: a thousand plausible days say nothing.
+    EXPECT_EQ(hintsOf(PET_DEWPOINT, std::vector<Day>(1000, EXAMPLE_DAY), {}, nullptr), "");
+}
+
 TEST(Hints, ErrorsOfTheCallAndAShortBuffer) {
     const std::vector<Day> days = {{-9999, 25, 15, 150, 1000}};
     const std::vector<pet_outcome> outcomes = outcomesOf(PET_DEWPOINT, days);
