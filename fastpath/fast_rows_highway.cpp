@@ -50,9 +50,6 @@ namespace hn = hwy::HWY_NAMESPACE;
 // before it; a single vector would leave the units idle for the latency of each step).
 // More vectors hide more latency until the registers run out: the dew-point chain runs
 // fastest on four, the longer wet-bulb chain on two (bench/capi_bench).
-#ifndef WETBULB_VECTORS
-#define WETBULB_VECTORS 2
-#endif
 template <std::size_t VECTORS> struct VectorLanes {
     using D = hn::ScalableTag<double>;
     using F = hn::Rebind<float, D>;
@@ -113,7 +110,7 @@ void DewPointRowsHere(const FastBlock& block, const DecisionRule& rule) {
     dewPointRowsWith<VectorLanes<4>>(block, rule);
 }
 void WetBulbRowsHere(const FastBlock& block, const DecisionRule& rule) {
-    wetBulbRowsWith<VectorLanes<WETBULB_VECTORS>>(block, rule);
+    wetBulbRowsWith<VectorLanes<2>>(block, rule);
 }
 std::int64_t TargetHere() { return HWY_TARGET; }
 
