@@ -48,8 +48,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 // The lanes: UNROLL vectors side by side, so that the long dependency chain of one group
 // of rows overlaps with that of the next in the processor (each statement waits on the one
 // before it; a single vector would leave the units idle for the latency of each step).
-// More vectors hide more latency until the registers run out: the dew-point chain runs
-// fastest on four, the longer wet-bulb chain on two (bench/capi_bench).
+// More vectors hide more latency until the registers run out: with AVX-512's 32 vector
+// registers the dew-point chain runs fastest on four (bench/capi_bench), the longer
+// wet-bulb chain on two (it spills at three); the targets of 16 registers take two.
 template <std::size_t VECTORS> struct VectorLanes {
     using D = hn::ScalableTag<double>;
     using F = hn::Rebind<float, D>;
@@ -106,12 +107,15 @@ template <std::size_t VECTORS> struct VectorLanes {
 };
 #undef EACH
 
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+constexpr std::size_t DEW_POINT_VECTORS = 4;
+#else
+constexpr std::size_t DEW_POINT_VECTORS = 2;
+#endif
 void DewPointRowsHere(const FastBlock& block, const DecisionRule& rule) {
-    dewPointRowsWith<VectorLanes<4>>(block, rule);
+    dewPointRowsWith<VectorLanes<DEW_POINT_VECTORS>>(block, rule);
 }
-void WetBulbRowsHere(const FastBlock& block, const DecisionRule& rule) {
-    wetBulbRowsWith<VectorLanes<2>>(block, rule);
-}
+void WetBulbRowsHere(const FastBlock& block, const DecisionRule& rule) { wetBulbRowsWith<VectorLanes<2>>(block, rule); }
 std::int64_t TargetHere() { return HWY_TARGET; }
 
 // plainStore on whole vectors of values, the last few one by one. The demotion rounds as
