@@ -410,22 +410,25 @@ void countSuspects(SuspectValues& suspects, std::size_t first, std::size_t end, 
     std::array<std::array<float, FAST_BLOCK_ROWS>, PET_OBSERVATIONS> values;
     std::array<std::array<bool, FAST_BLOCK_ROWS>, PET_OBSERVATIONS> stored;
     std::array<double, FAST_BLOCK_ROWS> typed;
-    std::array<std::uint8_t, FAST_BLOCK_ROWS> plain;
     for (std::size_t blockFirst = first; blockFirst < end; blockFirst += FAST_BLOCK_ROWS) {
         const std::size_t count = std::min(FAST_BLOCK_ROWS, end - blockFirst);
         // Most blocks hold nothing suspect, which the ranges of their values tell at once
-        // where every value of the block is plainly stored (no missing value among them).
+        // where every value of the block is plainly stored. A value named missing is never
+        // counted (nor its row, whose outcome says so): it only widens its range. A
+        // contiguous float64 column is read where it lies.
         std::array<float, PET_OBSERVATIONS> least;
         std::array<float, PET_OBSERVATIONS> most;
-        std::fill_n(plain.begin(), count, std::uint8_t{1});
+        bool plain = true;
         for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k) {
-            rows.values(static_cast<int>(k), blockFirst, count, typed.data());
-            fastpath::plainStores(typed.data(), count, values[k].data(), plain.data());
-            fastpath::singleRange(values[k].data(), count, least[k], most[k]);
+            const pet_column& column = observations[k];
+            const void* at = typed.data();
+            if (column.type == PET_FLOAT64 && column.stride == sizeof(double))
+                at = static_cast<const char*>(column.data) + blockFirst * sizeof(double);
+            else
+                rows.values(static_cast<int>(k), blockFirst, count, typed.data());
+            plain = fastpath::plainRange(at, count, least[k], most[k]) && plain;
         }
-        const bool allPlain = std::all_of(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(count),
-                                          [](std::uint8_t flag) { return flag != 0; });
-        if (allPlain && suspects.nothingSuspectWithin(least, most)) {
+        if (plain && suspects.nothingSuspectWithin(least, most)) {
             std::uint64_t withResults = 0;
             for (std::size_t i = 0; i < count; ++i)
                 withResults += outcomes[blockFirst + i].kind == PET_OK ? 1 : 0;

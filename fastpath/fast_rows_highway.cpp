@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -144,20 +145,32 @@ void PlainStoresHere(const double* typed, std::size_t count, float* singles, std
     plainStoresOneByOne(typed + i, count - i, singles + i, plain + i);
 }
 
-void SingleRangeHere(const float* values, std::size_t count, float& least, float& most) {
-    const hn::ScalableTag<float> f;
-    const std::size_t lanes = hn::Lanes(f);
-    auto low = hn::Set(f, std::numeric_limits<float>::infinity());
+bool PlainRangeHere(const void* typed, std::size_t count, float& least, float& most) {
+    using D = hn::ScalableTag<double>;
+    const D d;
+    const hn::Rebind<float, D> f;
+    const std::size_t lanes = hn::Lanes(d);
+    const auto* bytes = static_cast<const unsigned char*>(typed);
+    auto low = hn::Set(d, std::numeric_limits<double>::infinity());
     auto high = hn::Neg(low);
+    auto plain = hn::Eq(low, low); // all true
     std::size_t i = 0;
     for (; i + lanes <= count; i += lanes) {
-        const auto value = hn::LoadU(f, values + i);
-        low = hn::Min(low, value);
-        high = hn::Max(high, value);
+        double values[hn::MaxLanes(d)];
+        std::memcpy(values, bytes + i * sizeof(double), lanes * sizeof(double));
+        const auto value = hn::LoadU(d, values);
+        const auto inRange = hn::Le(hn::Abs(value), hn::Set(d, LARGEST_SINGLE));
+        const auto single = hn::PromoteTo(d, hn::DemoteTo(f, hn::IfThenElse(inRange, value, hn::Set(d, 1.0))));
+        const auto normalOrZero =
+            hn::Or(hn::Eq(value, hn::Zero(d)), hn::Le(hn::Set(d, SMALLEST_NORMAL_SINGLE), hn::Abs(single)));
+        plain = hn::And(plain, hn::And(inRange, normalOrZero));
+        low = hn::Min(low, single);
+        high = hn::Max(high, single);
     }
-    least = hn::GetLane(hn::MinOfLanes(f, low));
-    most = hn::GetLane(hn::MaxOfLanes(f, high));
-    singleRangeOneByOne(values + i, count - i, least, most);
+    least = static_cast<float>(hn::GetLane(hn::MinOfLanes(d, low)));
+    most = static_cast<float>(hn::GetLane(hn::MaxOfLanes(d, high)));
+    const bool vectorsPlain = hn::AllTrue(d, plain);
+    return plainRangeOneByOne(bytes + i * sizeof(double), count - i, least, most) && vectorsPlain;
 }
 
 } // namespace penman::fastpath::HWY_NAMESPACE
@@ -170,7 +183,7 @@ HWY_EXPORT(DewPointRowsHere);
 HWY_EXPORT(WetBulbRowsHere);
 HWY_EXPORT(TargetHere);
 HWY_EXPORT(PlainStoresHere);
-HWY_EXPORT(SingleRangeHere);
+HWY_EXPORT(PlainRangeHere);
 
 void dewPointRows(const FastBlock& block, const DecisionRule& rule) {
     HWY_DYNAMIC_DISPATCH(DewPointRowsHere)(block, rule);
@@ -183,8 +196,8 @@ void plainStores(const double* typed, std::size_t count, float* singles, std::ui
     HWY_DYNAMIC_DISPATCH(PlainStoresHere)(typed, count, singles, plain);
 }
 
-void singleRange(const float* values, std::size_t count, float& least, float& most) {
-    HWY_DYNAMIC_DISPATCH(SingleRangeHere)(values, count, least, most);
+bool plainRange(const void* typed, std::size_t count, float& least, float& most) {
+    return HWY_DYNAMIC_DISPATCH(PlainRangeHere)(typed, count, least, most);
 }
 
 const char* fastPathTarget() {

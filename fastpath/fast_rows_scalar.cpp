@@ -23,10 +23,10 @@ const char* fastPathTarget() { return "scalar"; }
 void plainStores(const double* typed, std::size_t count, float* singles, std::uint8_t* plain) {
     plainStoresOneByOne(typed, count, singles, plain);
 }
-void singleRange(const float* values, std::size_t count, float& least, float& most) {
+bool plainRange(const void* typed, std::size_t count, float& least, float& most) {
     least = std::numeric_limits<float>::infinity();
     most = -least;
-    singleRangeOneByOne(values, count, least, most);
+    return plainRangeOneByOne(static_cast<const unsigned char*>(typed), count, least, most);
 }
 
 } // namespace penman::fastpath

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace penman::fastpath {
 
@@ -26,8 +27,9 @@ inline bool plainStore(double value, float& stored) {
 // that store is not plain (and left as it is elsewhere). On the processor's vector unit.
 void plainStores(const double* typed, std::size_t count, float* singles, std::uint8_t* plain);
 
-// The least and the most of `count` Singles (none NaN): +infinity and -infinity for none.
-void singleRange(const float* values, std::size_t count, float& least, float& most);
+// Whether all `count` values at `typed` (doubles, read byte for byte: no alignment
+// needed) store plainly, and then the least and the most of their Singles.
+bool plainRange(const void* typed, std::size_t count, float& least, float& most);
 
 // The same one value at a time: the portable build's, and the vector version's last values.
 inline void plainStoresOneByOne(const double* typed, std::size_t count, float* singles, std::uint8_t* plain) {
@@ -35,11 +37,17 @@ inline void plainStoresOneByOne(const double* typed, std::size_t count, float* s
         plain[i] &= static_cast<std::uint8_t>(plainStore(typed[i], singles[i]));
 }
 
-inline void singleRangeOneByOne(const float* values, std::size_t count, float& least, float& most) {
+inline bool plainRangeOneByOne(const unsigned char* typed, std::size_t count, float& least, float& most) {
+    bool plain = true;
     for (std::size_t i = 0; i < count; ++i) {
-        least = values[i] < least ? values[i] : least;
-        most = values[i] > most ? values[i] : most;
+        double value;
+        std::memcpy(&value, typed + i * sizeof value, sizeof value);
+        float single;
+        plain = plainStore(value, single) && plain;
+        least = single < least ? single : least;
+        most = single > most ? single : most;
     }
+    return plain;
 }
 
 } // namespace penman::fastpath

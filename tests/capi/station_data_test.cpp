@@ -222,10 +222,18 @@ TEST(ObservationIndex, ANameIsMatchedAsTheTableModeMatchesItsHeader) {
             << "program " << c.program << ", name '" << (c.name != nullptr ? c.name : "(null)") << "'";
 }
 
+// The hints of the days, their columns strided over the days or (`contiguous`) each a
+// float64 array of its own.
 std::string hintsOf(pet_program program, const std::vector<Day>& days, const std::vector<double>& codes,
-                    const char* advice) {
+                    const char* advice, bool contiguous = false) {
     const std::vector<pet_outcome> outcomes = outcomesOf(program, days, codes);
-    const auto in = columnsOf(days);
+    auto in = columnsOf(days);
+    std::array<std::vector<double>, PET_OBSERVATIONS> arrays;
+    for (std::size_t k = 0; contiguous && k < PET_OBSERVATIONS; ++k) {
+        for (const Day& day : days)
+            arrays[k].push_back(day[k]);
+        in[k] = {arrays[k].data(), sizeof(double), PET_FLOAT64};
+    }
     const pet_options options = {1, codes.data(), codes.size()};
     const int length = pet_hints(program, days.size(), in.data(), outcomes.data(), &options, advice, nullptr, 0);
     EXPECT_GE(length, 0);
@@ -268,7 +276,8 @@ TEST(Hints, TheSummarysHintsOverColumns) {
 
 // One odd day among a thousand plausible ones is hinted as it is alone, wherever it lies:
 // first or last in a block of the counting, in the short last block; on each side of each
-// threshold, and as values that are not plainly stored (subnormal).
+// threshold, and as values that are not plainly stored (subnormal); in strided and in
+// contiguous columns, and with its Qs named a missing-value code.
 TEST(Hints, AnOddDayAmongPlausibleOnesIsHintedAsAlone) {
     struct Case {
         const char* name;
@@ -290,14 +299,17 @@ TEST(Hints, AnOddDayAmongPlausibleOnesIsHintedAsAlone) {
         {"negative subnormal Qs", {-1e-40, 25, 15, 150, 1000}},
         {"negative zero Qs", {-0.0, 25, 15, 150, 1000}},
     };
-    const std::size_t positions[] = {0, 255, 256, 300, 767, 768, 999};
+    const std::size_t positions[] = {0, 255, 256, 300, 767, 768, 1000, 1002};
     for (const Case& odd : cases) {
         const std::string alone = hintsOf(PET_DEWPOINT, {odd.day}, {}, nullptr);
         for (const std::size_t position : positions) {
             SCOPED_TRACE(std::string(odd.name) + " on row " + std::to_string(position));
-            std::vector<Day> days(1000, EXAMPLE_DAY);
+            std::vector<Day> days(1003, EXAMPLE_DAY); // the last block of 235 rows: whole vectors and a few
             days[position] = odd.day;
             EXPECT_EQ(hintsOf(PET_DEWPOINT, days, {}, nullptr), alone);
+            EXPECT_EQ(hintsOf(PET_DEWPOINT, days, {}, nullptr, true), alone);
+            EXPECT_EQ(hintsOf(PET_DEWPOINT, days, {odd.day[0]}, nullptr, true),
+                      hintsOf(PET_DEWPOINT, {odd.day}, {odd.day[0]}, nullptr));
         }
     }
     // The shortcut is not taken blindly: a thousand plausible days say nothing.
