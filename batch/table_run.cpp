@@ -92,9 +92,9 @@ std::optional<ShapeProblem> shapeProblem(const Record& row, std::size_t headerFi
 
 // A row's cells read as the dialogue's day reads typed lines, in the order it asks, up to
 // the first cell that holds no number or whose store faults: `read` cells. Where all five
-// are stored plainly (program_days.h's plainStore), `stored` holds their Singles for the
-// fast chain; otherwise NaN, and the row's day is the exact path's. A plain decimal is
-// read straight to its Single (readStoredCell): its Extended value is read again only
+// are stored plainly (fastpath/plain_store.h's plainStore), `stored` holds their Singles
+// for the fast chain; otherwise NaN, and the row's day is the exact path's. A plain decimal
+// is read straight to its Single (readStoredCell): its Extended value is read again only
 // where it is needed (`valueRead` false).
 struct ReadRow {
     std::optional<ShapeProblem> shape; // what is wrong with the row's shape: no cell read
