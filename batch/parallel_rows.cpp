@@ -167,14 +167,7 @@ public:
         mayCompute_.notify_one();
     }
     // No block is read after these.
-    void close() {
-        {
-            const std::lock_guard lock(mutex_);
-            closed_ = true;
-        }
-        mayCompute_.notify_all();
-        mayWrite_.notify_all();
-    }
+    void close() { raise(closed_); }
 
     // The next block to compute; nullptr when no more will come, or once the writing has
     // failed.
@@ -218,16 +211,20 @@ public:
         mayRead_.notify_one();
     }
     // The writing has failed: nothing more is read, computed or written.
-    void fail() {
+    void fail() { raise(failed_); }
+
+private:
+    // Sets `flag` (closed_ or failed_), which every thread waiting looks at.
+    void raise(bool& flag) {
         {
             const std::lock_guard lock(mutex_);
-            failed_ = true;
+            flag = true;
         }
         mayRead_.notify_all();
         mayCompute_.notify_all();
+        mayWrite_.notify_all();
     }
 
-private:
     struct InOrder {
         Block* block;
         bool computed;
