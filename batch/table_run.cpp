@@ -92,7 +92,7 @@ std::optional<ShapeProblem> shapeProblem(const Record& row, std::size_t headerFi
 
 // A row's cells read as the dialogue's day reads typed lines, in the order it asks, up to
 // the first cell that holds no number or whose store faults: `read` cells. Where all five
-// are stored plainly (program_days.h's plainStore), `stored` holds their Singles for the
+// are stored plainly (fastpath/plain_store.h's plainStore), `stored` holds their Singles for the
 // fast chain; otherwise NaN, and the row's day is the exact path's.
 struct ReadRow {
     std::optional<ShapeProblem> shape; // what is wrong with the row's shape: no cell read

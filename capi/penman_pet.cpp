@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -196,10 +195,16 @@ public:
                 out[i] = static_cast<double>(value);
             }
         }
-        if (!missing_.empty())
-            for (std::size_t i = 0; i < count; ++i)
-                if (!source(first + i).read(observation))
-                    out[i] = std::numeric_limits<double>::quiet_NaN();
+        if (missing_.empty())
+            return;
+        for (std::size_t i = 0; i < count; ++i) {
+            // A plain store's Single is the conversion's; any other value is read as runDay reads it.
+            float single;
+            const bool isMissing = fastpath::plainStore(out[i], single) ? missing_.matchesStored(single)
+                                                                        : !source(first + i).read(observation);
+            if (isMissing)
+                out[i] = std::numeric_limits<double>::quiet_NaN();
+        }
     }
     RowOfColumns source(std::size_t row) const { return RowOfColumns(columns_, row, missing_); }
 
@@ -361,21 +366,33 @@ constexpr double BEYOND_SINGLES = 0x1.ffffffp+127;
 void storedValues(const pet_column& column, std::size_t first, std::size_t count, const MissingCodes& missing,
                   float* values, bool* stored) {
     const char* at = static_cast<const char*>(column.data) + static_cast<std::ptrdiff_t>(first) * column.stride;
-    if (column.type == PET_FLOAT32) {
-        for (std::size_t i = 0; i < count; ++i, at += column.stride) {
-            float value;
-            std::memcpy(&value, at, sizeof value);
-            stored[i] = std::isfinite(value);
-            values[i] = stored[i] ? value : 0.0f;
+    // Without a branch (the loops vectorise where the stride is the element's size): a value
+    // not stored is replaced by 0 before its conversion. Elements need no alignment.
+    const auto each = [&]<class Element>(std::ptrdiff_t stride, auto store) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Element element;
+            std::memcpy(&element, at + static_cast<std::ptrdiff_t>(i) * stride, sizeof element);
+            stored[i] = store(element, values[i]);
         }
-    } else {
-        for (std::size_t i = 0; i < count; ++i, at += column.stride) {
-            double wide;
-            std::memcpy(&wide, at, sizeof wide);
-            stored[i] = std::fabs(wide) < BEYOND_SINGLES;
-            values[i] = stored[i] ? static_cast<float>(wide) : 0.0f;
-        }
-    }
+    };
+    const auto fromSingle = [](float value, float& into) {
+        const bool finite = std::fabs(value) <= std::numeric_limits<float>::max();
+        into = finite ? value : 0.0f;
+        return finite;
+    };
+    const auto fromDouble = [](double wide, float& into) {
+        const bool inRange = std::fabs(wide) < BEYOND_SINGLES;
+        into = static_cast<float>(inRange ? wide : 0.0);
+        return inRange;
+    };
+    if (column.type == PET_FLOAT32 && column.stride == sizeof(float))
+        each.template operator()<float>(sizeof(float), fromSingle);
+    else if (column.type == PET_FLOAT32)
+        each.template operator()<float>(column.stride, fromSingle);
+    else if (column.stride == sizeof(double))
+        each.template operator()<double>(sizeof(double), fromDouble);
+    else
+        each.template operator()<double>(column.stride, fromDouble);
     if (!missing.empty())
         for (std::size_t i = 0; i < count; ++i)
             if (stored[i] && missing.matchesStored(values[i])) {
@@ -389,10 +406,35 @@ void storedValues(const pet_column& column, std::size_t first, std::size_t count
 void countSuspects(SuspectValues& suspects, std::size_t first, std::size_t end, const pet_column* observations,
                    const pet_outcome* outcomes, const MissingCodes& missing) noexcept {
     const ArithmeticScope arithmetic;
+    const ColumnRows rows(observations, missing);
     std::array<std::array<float, FAST_BLOCK_ROWS>, PET_OBSERVATIONS> values;
     std::array<std::array<bool, FAST_BLOCK_ROWS>, PET_OBSERVATIONS> stored;
+    std::array<double, FAST_BLOCK_ROWS> typed;
     for (std::size_t blockFirst = first; blockFirst < end; blockFirst += FAST_BLOCK_ROWS) {
         const std::size_t count = std::min(FAST_BLOCK_ROWS, end - blockFirst);
+        // Most blocks hold nothing suspect, which the ranges of their values tell at once
+        // where every value of the block is plainly stored. A value named missing is never
+        // counted (nor its row, whose outcome says so): it only widens its range. A
+        // contiguous float64 column is read where it lies.
+        std::array<float, PET_OBSERVATIONS> least;
+        std::array<float, PET_OBSERVATIONS> most;
+        bool plain = true;
+        for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k) {
+            const pet_column& column = observations[k];
+            const void* at = typed.data();
+            if (column.type == PET_FLOAT64 && column.stride == sizeof(double))
+                at = static_cast<const char*>(column.data) + blockFirst * sizeof(double);
+            else
+                rows.values(static_cast<int>(k), blockFirst, count, typed.data());
+            plain = fastpath::plainRange(at, count, least[k], most[k]) && plain;
+        }
+        if (plain && suspects.nothingSuspectWithin(least, most)) {
+            std::uint64_t withResults = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                withResults += outcomes[blockFirst + i].kind == PET_OK ? 1 : 0;
+            suspects.resultRows(withResults);
+            continue;
+        }
         for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
             storedValues(observations[k], blockFirst, count, missing, values[k].data(), stored[k].data());
         for (std::size_t i = 0; i < count; ++i) {

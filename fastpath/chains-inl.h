@@ -22,6 +22,7 @@
 
 #include "fast_constants.h"
 #include "fast_rows.h"
+#include "plain_store.h"
 
 #include <algorithm>
 #include <array>

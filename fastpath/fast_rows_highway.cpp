@@ -15,11 +15,14 @@
 // Everything that is not compiled per target comes first, outside the targets' regions.
 #include "fast_constants.h"
 #include "fast_rows.h"
+#include "plain_store.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #undef HWY_TARGET_INCLUDE
@@ -46,10 +49,13 @@ namespace hn = hwy::HWY_NAMESPACE;
 // The lanes: UNROLL vectors side by side, so that the long dependency chain of one group
 // of rows overlaps with that of the next in the processor (each statement waits on the one
 // before it; a single vector would leave the units idle for the latency of each step).
-struct VectorLanes {
+// More vectors hide more latency until the registers run out: with AVX-512's 32 vector
+// registers the dew-point chain runs fastest on four (bench/capi_bench), the longer
+// wet-bulb chain on two (it spills at three); the targets of 16 registers take two.
+template <std::size_t VECTORS> struct VectorLanes {
     using D = hn::ScalableTag<double>;
     using F = hn::Rebind<float, D>;
-    static constexpr std::size_t UNROLL = 2;
+    static constexpr std::size_t UNROLL = VECTORS;
     static constexpr std::size_t PER_VECTOR = HWY_LANES(double);
     static constexpr std::size_t LANES = UNROLL * PER_VECTOR;
     struct V {
@@ -102,9 +108,70 @@ struct VectorLanes {
 };
 #undef EACH
 
-void DewPointRowsHere(const FastBlock& block, const DecisionRule& rule) { dewPointRowsWith<VectorLanes>(block, rule); }
-void WetBulbRowsHere(const FastBlock& block, const DecisionRule& rule) { wetBulbRowsWith<VectorLanes>(block, rule); }
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+constexpr std::size_t DEW_POINT_VECTORS = 4;
+#else
+constexpr std::size_t DEW_POINT_VECTORS = 2;
+#endif
+void DewPointRowsHere(const FastBlock& block, const DecisionRule& rule) {
+    dewPointRowsWith<VectorLanes<DEW_POINT_VECTORS>>(block, rule);
+}
+void WetBulbRowsHere(const FastBlock& block, const DecisionRule& rule) { wetBulbRowsWith<VectorLanes<2>>(block, rule); }
 std::int64_t TargetHere() { return HWY_TARGET; }
+
+// plainStore on whole vectors of values, the last few one by one. The demotion rounds as
+// the scalar conversion does (to nearest, in the default mode); a value out of range is
+// replaced by 1 before it, so that no lane converts an infinity or overflows.
+void PlainStoresHere(const double* typed, std::size_t count, float* singles, std::uint8_t* plain) {
+    using D = hn::ScalableTag<double>;
+    const D d;
+    const hn::Rebind<float, D> f;
+    const hn::Rebind<std::int32_t, D> i32;
+    const hn::Rebind<std::uint8_t, D> u8;
+    const std::size_t lanes = hn::Lanes(d);
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const auto value = hn::LoadU(d, typed + i);
+        const auto inRange = hn::Le(hn::Abs(value), hn::Set(d, LARGEST_SINGLE));
+        const auto single = hn::DemoteTo(f, hn::IfThenElse(inRange, value, hn::Set(d, 1.0)));
+        const auto magnitude = hn::Abs(hn::PromoteTo(d, single));
+        const auto normalOrZero =
+            hn::Or(hn::Eq(value, hn::Zero(d)), hn::Le(hn::Set(d, SMALLEST_NORMAL_SINGLE), magnitude));
+        const auto flag =
+            hn::DemoteTo(u8, hn::DemoteTo(i32, hn::IfThenElseZero(hn::And(inRange, normalOrZero), hn::Set(d, 1.0))));
+        hn::StoreU(single, f, singles + i);
+        hn::StoreU(hn::And(hn::LoadU(u8, plain + i), flag), u8, plain + i);
+    }
+    plainStoresOneByOne(typed + i, count - i, singles + i, plain + i);
+}
+
+bool PlainRangeHere(const void* typed, std::size_t count, float& least, float& most) {
+    using D = hn::ScalableTag<double>;
+    const D d;
+    const hn::Rebind<float, D> f;
+    const std::size_t lanes = hn::Lanes(d);
+    const auto* bytes = static_cast<const unsigned char*>(typed);
+    auto low = hn::Set(d, std::numeric_limits<double>::infinity());
+    auto high = hn::Neg(low);
+    auto plain = hn::Eq(low, low); // all true
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        double values[hn::MaxLanes(d)];
+        std::memcpy(values, bytes + i * sizeof(double), lanes * sizeof(double));
+        const auto value = hn::LoadU(d, values);
+        const auto inRange = hn::Le(hn::Abs(value), hn::Set(d, LARGEST_SINGLE));
+        const auto single = hn::PromoteTo(d, hn::DemoteTo(f, hn::IfThenElse(inRange, value, hn::Set(d, 1.0))));
+        const auto normalOrZero =
+            hn::Or(hn::Eq(value, hn::Zero(d)), hn::Le(hn::Set(d, SMALLEST_NORMAL_SINGLE), hn::Abs(single)));
+        plain = hn::And(plain, hn::And(inRange, normalOrZero));
+        low = hn::Min(low, single);
+        high = hn::Max(high, single);
+    }
+    least = static_cast<float>(hn::GetLane(hn::MinOfLanes(d, low)));
+    most = static_cast<float>(hn::GetLane(hn::MaxOfLanes(d, high)));
+    const bool vectorsPlain = hn::AllTrue(d, plain);
+    return plainRangeOneByOne(bytes + i * sizeof(double), count - i, least, most) && vectorsPlain;
+}
 
 } // namespace penman::fastpath::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -115,12 +182,22 @@ namespace penman::fastpath {
 HWY_EXPORT(DewPointRowsHere);
 HWY_EXPORT(WetBulbRowsHere);
 HWY_EXPORT(TargetHere);
+HWY_EXPORT(PlainStoresHere);
+HWY_EXPORT(PlainRangeHere);
 
 void dewPointRows(const FastBlock& block, const DecisionRule& rule) {
     HWY_DYNAMIC_DISPATCH(DewPointRowsHere)(block, rule);
 }
 void wetBulbRows(const FastBlock& block, const DecisionRule& rule) {
     HWY_DYNAMIC_DISPATCH(WetBulbRowsHere)(block, rule);
+}
+
+void plainStores(const double* typed, std::size_t count, float* singles, std::uint8_t* plain) {
+    HWY_DYNAMIC_DISPATCH(PlainStoresHere)(typed, count, singles, plain);
+}
+
+bool plainRange(const void* typed, std::size_t count, float& least, float& most) {
+    return HWY_DYNAMIC_DISPATCH(PlainRangeHere)(typed, count, least, most);
 }
 
 const char* fastPathTarget() {

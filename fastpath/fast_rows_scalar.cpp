@@ -3,7 +3,10 @@
 // compiler; without it this file is empty and fast_rows_highway.cpp is the fast path.
 #if defined(PENMAN_FASTPATH_PORTABLE)
 #include "fast_rows.h"
+#include "plain_store.h"
 #include "scalar_lanes.h"
+
+#include <limits>
 
 #define FASTPATH_LANES_NAMESPACE portable
 #include "chains-inl.h"
@@ -17,6 +20,14 @@ void wetBulbRows(const FastBlock& block, const DecisionRule& rule) {
     portable::wetBulbRowsWith<ScalarLanes>(block, rule);
 }
 const char* fastPathTarget() { return "scalar"; }
+void plainStores(const double* typed, std::size_t count, float* singles, std::uint8_t* plain) {
+    plainStoresOneByOne(typed, count, singles, plain);
+}
+bool plainRange(const void* typed, std::size_t count, float& least, float& most) {
+    least = std::numeric_limits<float>::infinity();
+    most = -least;
+    return plainRangeOneByOne(static_cast<const unsigned char*>(typed), count, least, most);
+}
 
 } // namespace penman::fastpath
 

@@ -3,37 +3,43 @@
 #include "count_text.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace penman {
 
 namespace {
 
-// Each slip's test of the stored values and its hint, behind "<column> " and before " on
-// 3 rows with results: ".
+// Each slip: the stored values it counts, those in the range from `low` (itself included
+// unless `lowOpen`) to below `high`, and its hint, behind "<column> " and before " on 3
+// rows with results: ".
 struct SlipFacts {
     std::size_t observation; // in the order asked
-    bool (*test)(float value);
+    float low;
+    bool lowOpen;
+    float high;
     std::string_view what;
     std::string_view hint;
+
+    bool counts(float value) const { return (lowOpen ? value > low : value >= low) && value < high; }
+    // Whether some value from `least` to `most` (both included) is counted.
+    bool countsSomeOf(float least, float most) const { return (lowOpen ? most > low : most >= low) && least < high; }
 };
 
+constexpr float INFINITE = std::numeric_limits<float>::infinity();
 // Kelvin: no surface station reads an air temperature of 150 degC.
-bool kelvin(float value) { return value >= 150.0f; }
-bool negative(float value) { return value < 0.0f; }
+constexpr float KELVIN_FROM = 150.0f;
 
 // In the order of UnitSlip.
 constexpr std::array<SlipFacts, UNIT_SLIP_COUNT> SLIPS = {{
-    {4, [](float value) { return value >= 0.0f && value < 300.0f; }, "below 300 mb",
-     "kPa? p is in mb (hPa); 1 kPa is 10 mb"},
-    {3, [](float value) { return value >= 0.0f && value < 10.0f; }, "below 10 km/d",
-     "m/s? vp is the wind run in km/d; 1 m/s is 86.4 km/d"},
-    {0, [](float value) { return value > 45.0f; }, "above 45 MJ/(m2*d)",
+    {4, 0.0f, false, 300.0f, "below 300 mb", "kPa? p is in mb (hPa); 1 kPa is 10 mb"},
+    {3, 0.0f, false, 10.0f, "below 10 km/d", "m/s? vp is the wind run in km/d; 1 m/s is 86.4 km/d"},
+    {0, 45.0f, true, INFINITE, "above 45 MJ/(m2*d)",
      "W/m2 or kJ/(m2*d)? Qs is in MJ/(m2*d); 1 W/m2 is 0.0864 MJ/(m2*d)"},
-    {1, kelvin, "150 degC or above", "K? temperatures are in degC; 0 degC is 273.15 K"},
-    {2, kelvin, "150 degC or above", "K? temperatures are in degC; 0 degC is 273.15 K"},
-    {0, negative, "below 0", "insolation is never negative: a missing-value code or a slip of sign?"},
-    {3, negative, "below 0", "a wind run is never negative: a missing-value code or a slip of sign?"},
-    {4, negative, "below 0", "pressure is never negative: a missing-value code or a slip of sign?"},
+    {1, KELVIN_FROM, false, INFINITE, "150 degC or above", "K? temperatures are in degC; 0 degC is 273.15 K"},
+    {2, KELVIN_FROM, false, INFINITE, "150 degC or above", "K? temperatures are in degC; 0 degC is 273.15 K"},
+    {0, -INFINITE, false, 0.0f, "below 0", "insolation is never negative: a missing-value code or a slip of sign?"},
+    {3, -INFINITE, false, 0.0f, "below 0", "a wind run is never negative: a missing-value code or a slip of sign?"},
+    {4, -INFINITE, false, 0.0f, "below 0", "pressure is never negative: a missing-value code or a slip of sign?"},
 }};
 
 float observationValue(const Observations& stored, std::size_t observation) {
@@ -71,9 +77,20 @@ void SuspectValues::resultRow(const Observations& stored) {
     for (std::size_t slip = 0; slip < UNIT_SLIP_COUNT; ++slip) {
         const float value = observationValue(stored, SLIPS[slip].observation);
         // A usual code has a hint of its own.
-        if (SLIPS[slip].test(value) && std::find(codeSingles_.begin(), codeSingles_.end(), value) == codeSingles_.end())
+        if (SLIPS[slip].counts(value) &&
+            std::find(codeSingles_.begin(), codeSingles_.end(), value) == codeSingles_.end())
             ++slipRows_[slip];
     }
+}
+
+bool SuspectValues::nothingSuspectWithin(const std::array<float, SUSPECT_OBSERVATIONS>& least,
+                                         const std::array<float, SUSPECT_OBSERVATIONS>& most) const {
+    for (std::size_t k = 0; k < SUSPECT_OBSERVATIONS; ++k)
+        if (!(least[k] > largestCode_)) // storedValue's own test: above the largest code, no code
+            return false;
+    return std::none_of(SLIPS.begin(), SLIPS.end(), [&](const SlipFacts& slip) {
+        return slip.countsSomeOf(least[slip.observation], most[slip.observation]);
+    });
 }
 
 void SuspectValues::add(const SuspectValues& other) {

@@ -54,6 +54,14 @@ public:
     void storedValue(int k, Single value);
     // A row computed to its results, with the five values stored.
     void resultRow(const Observations& stored);
+    // Whether in a block of rows only its rows with results can be counted: every stored
+    // value of the column asked k-th lies from least[k] to most[k] (+infinity to -infinity
+    // where none is), and those ranges hold no usual code and nothing a slip counts. Such a
+    // block needs only resultRows, not storedValue and resultRow for each of its rows.
+    bool nothingSuspectWithin(const std::array<float, SUSPECT_OBSERVATIONS>& least,
+                              const std::array<float, SUSPECT_OBSERVATIONS>& most) const;
+    // `count` rows computed to their results, in a block of which nothingSuspectWithin holds.
+    void resultRows(std::uint64_t count) { resultRows_ += count; }
     // The counts of `other`, another part of the same table.
     void add(const SuspectValues& other);
 

@@ -6,6 +6,7 @@
 
 #include "exact_only.h"
 #include "fast_rows.h"
+#include "plain_store.h"
 #include "program_day.h"
 #include "program_description.h"
 
@@ -18,19 +19,6 @@ namespace penman {
 
 // Rows in one call of the fast chain: its columns stay in the first-level cache.
 inline constexpr std::size_t FAST_BLOCK_ROWS = 256;
-
-// The Single a typed value is stored as, when its store is certainly plain: a finite
-// value that rounds to a normal Single or is zero. The conversion rounds to nearest, ties
-// to even, as the store does (the caller runs in the default rounding mode). Anything else
-// (missing, beyond the Single range, or in the subnormal range) is left to runDay.
-inline bool plainStore(double value, float& stored) {
-    constexpr double LARGEST_SINGLE = 0x1.fffffep127;
-    constexpr float SMALLEST_NORMAL_SINGLE = 0x1p-126f;
-    if (!(std::fabs(value) <= LARGEST_SINGLE))
-        return false; // NaN (missing), infinite, or beyond the largest Single
-    stored = static_cast<float>(value);
-    return value == 0.0 || std::fabs(stored) >= SMALLEST_NORMAL_SINGLE;
-}
 
 // Observation k of rows [first, first + count) as rows.value gives them, into `out`: through
 // rows.values where the rows can read a block of a column at once (the C interface's
@@ -67,16 +55,13 @@ void runFastBlock(const ProgramDescription& program, bool fast, const Rows& rows
     if (!fast)
         return;
     // Column by column: each column's reading is the same for all its rows.
-    std::array<bool, FAST_BLOCK_ROWS> stored;
+    std::array<std::uint8_t, FAST_BLOCK_ROWS> stored;
     std::array<double, FAST_BLOCK_ROWS> typed;
-    stored.fill(true);
+    stored.fill(1);
     for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k) {
         readColumn(rows, static_cast<int>(k), blockFirst, count, typed.data());
-        for (std::size_t i = 0; i < count; ++i) {
-            float single = 1.0f; // a harmless value where the row is left to runDay
-            stored[i] = plainStore(typed[i], single) && stored[i];
-            block.in[k][i] = single;
-        }
+        // A row left to runDay keeps the harmless value 1 in the chain.
+        fastpath::plainStores(typed.data(), count, block.in[k].data(), stored.data());
     }
     fastpath::FastBlock chain;
     chain.rows = count;
@@ -87,7 +72,7 @@ void runFastBlock(const ProgramDescription& program, bool fast, const Rows& rows
     chain.proven = block.proven.data();
     program.fastChain(chain, fastpath::DecisionRule{});
     for (std::size_t i = 0; i < count; ++i)
-        block.proven[i] = stored[i] && block.proven[i] != 0;
+        block.proven[i] = static_cast<std::uint8_t>(stored[i] & static_cast<std::uint8_t>(block.proven[i] != 0));
 }
 
 // Runs rows [first, end). `rows.value(row, k)` gives observation k of a row as a double

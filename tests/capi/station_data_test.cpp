@@ -222,10 +222,18 @@ TEST(ObservationIndex, ANameIsMatchedAsTheTableModeMatchesItsHeader) {
             << "program " << c.program << ", name '" << (c.name != nullptr ? c.name : "(null)") << "'";
 }
 
+// The hints of the days, their columns strided over the days or (`contiguous`) each a
+// float64 array of its own.
 std::string hintsOf(pet_program program, const std::vector<Day>& days, const std::vector<double>& codes,
-                    const char* advice) {
+                    const char* advice, bool contiguous = false) {
     const std::vector<pet_outcome> outcomes = outcomesOf(program, days, codes);
-    const auto in = columnsOf(days);
+    auto in = columnsOf(days);
+    std::array<std::vector<double>, PET_OBSERVATIONS> arrays;
+    for (std::size_t k = 0; contiguous && k < PET_OBSERVATIONS; ++k) {
+        for (const Day& day : days)
+            arrays[k].push_back(day[k]);
+        in[k] = {arrays[k].data(), sizeof(double), PET_FLOAT64};
+    }
     const pet_options options = {1, codes.data(), codes.size()};
     const int length = pet_hints(program, days.size(), in.data(), outcomes.data(), &options, advice, nullptr, 0);
     EXPECT_GE(length, 0);
@@ -264,6 +272,48 @@ TEST(Hints, TheSummarysHintsOverColumns) {
               "pet_dewpoint: vp below 0 on 1 row with results: a wind run is never negative: a missing-value code or "
               "a slip of sign?\n");
     EXPECT_EQ(hintsOf(PET_DEWPOINT, {EXAMPLE_DAY, EXAMPLE_DAY}, {}, nullptr), "");
+}
+
+// One odd day among a thousand plausible ones is hinted as it is alone, wherever it lies:
+// first or last in a block of the counting, in the short last block; on each side of each
+// threshold, and as values that are not plainly stored (subnormal); in strided and in
+// contiguous columns, and with its Qs named a missing-value code.
+TEST(Hints, AnOddDayAmongPlausibleOnesIsHintedAsAlone) {
+    struct Case {
+        const char* name;
+        Day day;
+    };
+    const Case cases[] = {
+        {"usual code in Qs", {-9999, 25, 15, 150, 1000}},
+        {"usual code in p", {20, 25, 15, 150, -999.9}},
+        {"p of 0", {20, 25, 15, 150, 0}},
+        {"p just below 300", {20, 25, 15, 150, 299.99}},
+        {"p of 300", {20, 25, 15, 150, 300}},
+        {"Qs of 45", {45, 25, 15, 150, 1000}},
+        {"Qs just above 45", {45.0001, 25, 15, 150, 1000}},
+        {"Ta of 150", {20, 150, 15, 150, 1000}},
+        {"Td of 150", {20, 200, 150, 150, 1000}},
+        {"negative Qs", {-0.5, 25, 15, 150, 1000}},
+        {"negative p", {20, 25, 15, 150, -1}},
+        {"subnormal Qs", {1e-40, 25, 15, 150, 1000}},
+        {"negative subnormal Qs", {-1e-40, 25, 15, 150, 1000}},
+        {"negative zero Qs", {-0.0, 25, 15, 150, 1000}},
+    };
+    const std::size_t positions[] = {0, 255, 256, 300, 767, 768, 1000, 1002};
+    for (const Case& odd : cases) {
+        const std::string alone = hintsOf(PET_DEWPOINT, {odd.day}, {}, nullptr);
+        for (const std::size_t position : positions) {
+            SCOPED_TRACE(std::string(odd.name) + " on row " + std::to_string(position));
+            std::vector<Day> days(1003, EXAMPLE_DAY); // the last block of 235 rows: whole vectors and a few
+            days[position] = odd.day;
+            EXPECT_EQ(hintsOf(PET_DEWPOINT, days, {}, nullptr), alone);
+            EXPECT_EQ(hintsOf(PET_DEWPOINT, days, {}, nullptr, true), alone);
+            EXPECT_EQ(hintsOf(PET_DEWPOINT, days, {odd.day[0]}, nullptr, true),
+                      hintsOf(PET_DEWPOINT, {odd.day}, {odd.day[0]}, nullptr));
+        }
+    }
+    // The shortcut is not taken blindly: a thousand plausible days say nothing.
+    EXPECT_EQ(hintsOf(PET_DEWPOINT, std::vector<Day>(1000, EXAMPLE_DAY), {}, nullptr), "");
 }
 
 TEST(Hints, ErrorsOfTheCallAndAShortBuffer) {
