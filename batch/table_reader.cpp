@@ -95,6 +95,24 @@ std::uint64_t lineEndsIn(std::string_view text) {
     return count;
 }
 
+// The LFs in `text`. The reading thread of a run on many threads counts the lines of every
+// span: the bytes are counted in runs of a fixed length, short enough for a byte-wide sum,
+// which the compiler makes a few vector instructions for every 16 bytes even at -O2
+// (std::count widens every byte to 64 bits: six times the time).
+std::uint64_t lineFeedsIn(std::string_view text) {
+    constexpr std::size_t RUN_BYTES = 240; // 15 vectors of 16; the run's sum fits a byte
+    std::uint64_t count = 0;
+    for (; text.size() >= RUN_BYTES; text.remove_prefix(RUN_BYTES)) {
+        unsigned char run = 0;
+        for (std::size_t i = 0; i < RUN_BYTES; ++i)
+            run = static_cast<unsigned char>(run + (text[i] == '\n' ? 1 : 0));
+        count += run;
+    }
+    for (const char c : text)
+        count += c == '\n' ? 1 : 0;
+    return count;
+}
+
 // Whether the scan of the header line reached its end (or all there is of it), and the
 // delimiter it chose.
 struct HeaderLineScan {
@@ -405,9 +423,8 @@ bool TableReader::takeWholeRecords(std::size_t mostBytes, RecordSpan& span) {
         return false;
     span.bytes = std::string_view(data + begin_, cut - begin_);
     span.firstLine = line_;
-    line_ += std::memchr(span.bytes.data(), '\r', span.bytes.size()) == nullptr
-                 ? static_cast<std::uint64_t>(std::count(span.bytes.begin(), span.bytes.end(), '\n'))
-                 : lineEndsIn(span.bytes);
+    line_ += std::memchr(span.bytes.data(), '\r', span.bytes.size()) == nullptr ? lineFeedsIn(span.bytes)
+                                                                                : lineEndsIn(span.bytes);
     // A last line without its line end (at the end of the input) is a line too.
     if (!isLineEnd(span.bytes.back()))
         ++line_;

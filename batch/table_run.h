@@ -42,8 +42,9 @@ struct TableOutcome {
     std::optional<RunSummary> summary; // from the first row on
 };
 
-// The bytes of records in a block of rows on many threads (at most MOST_RECORD_BYTES).
-inline constexpr std::size_t ROWS_BLOCK_BYTES = std::size_t{1} << 20;
+// The bytes of records in a block of rows on many threads (at most MOST_RECORD_BYTES): small
+// enough that a computing thread's block, its copy and its text stay near its own cache.
+inline constexpr std::size_t ROWS_BLOCK_BYTES = std::size_t{1} << 18;
 
 // How the cells are read and the results written.
 struct TableOptions {

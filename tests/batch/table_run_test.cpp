@@ -512,11 +512,12 @@ TEST(TableRun, RowsOnManyThreadsGiveTheBytesOfOne) {
     std::string mix = "date,Qs,Ta,Td,vp,p\n";
     for (std::size_t i = 0; i < 60000; ++i)
         mix += rows[(i * 7) % rows.size()];
-    // Rows of 17 bytes behind the header: the first block of 2^20 bytes ends between the CR
-    // and the LF of a row (2^20 + 1 is 17 * 61681).
+    // Rows of 13 bytes behind the header: the first block ends between the CR and the LF of
+    // a row (2^18 + 1 is 13 * 20165).
+    static_assert((ROWS_BLOCK_BYTES + 1) % 13 == 0, "rows of 13 bytes no longer straddle the end of a block");
     std::string crLf = "date,Qs,Ta,Td,vp,p\n";
     for (std::size_t i = 0; i < 70000; ++i)
-        crLf += "d,20,2,1,15,100\r\n";
+        crLf += "d,2,2,1,1,1\r\n";
     struct Case {
         std::string name;
         std::string input;
