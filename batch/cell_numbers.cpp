@@ -88,6 +88,21 @@ CellReading readCell(std::string_view cell, const CellRules& rules) {
     return reading;
 }
 
+std::optional<StoredCell> readStoredCell(std::string_view cell, const CellRules& rules) {
+    const std::string_view text = withoutBlanks(cell);
+    if (text.empty())
+        return std::nullopt;
+    const std::optional<PlainDecimal> plain =
+        rules.decimalComma ? parsePlainDecimal<','>(text) : parsePlainDecimal<'.'>(text);
+    float single = 0;
+    if (!plain || !plainDecimalSingle(*plain, single))
+        return std::nullopt;
+    // A number is missing by its value alone (codes by text are texts of no number).
+    if (rules.missing.hasValues() && rules.missing.mayMatchStored(single))
+        return std::nullopt;
+    return StoredCell{text, single};
+}
+
 namespace {
 
 // A text without blanks around it, not empty, and no plain decimal (readCell has tried

@@ -8,6 +8,7 @@
 #include "single.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,19 @@ struct CellReading {
 // A cell that `rules.missing` matches, by its text or its value, is Missing; with a decimal comma the text is read with
 // its comma as the point.
 CellReading readCell(std::string_view cell, const CellRules& rules = {});
+
+// A cell read straight to the Single that storing readCell's value gives: its text without
+// blanks and that Single.
+struct StoredCell {
+    std::string_view text;
+    float single;
+};
+
+// The common cell of a table, a plain decimal, read to its stored Single without its
+// Extended value (plainDecimalSingle of plain_decimal.h) where that is certain and the
+// cell cannot be a missing-value code's value; nothing otherwise, and then readCell reads
+// the cell.
+// Where it gives a cell, readCell gives a Number of that text whose store is that Single.
+std::optional<StoredCell> readStoredCell(std::string_view cell, const CellRules& rules);
 
 } // namespace penman::batch

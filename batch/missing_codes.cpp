@@ -13,10 +13,22 @@ bool MissingCodes::add(std::string_view code, bool decimalComma) {
     if (reading.verdict == CellVerdict::Empty)
         return false;
     if (reading.verdict == CellVerdict::Number)
-        values_.push_back(reading.value);
+        addValue(reading.value);
     else
         texts_.emplace_back(reading.text);
     return true;
+}
+
+void MissingCodes::addValue(Extended value) {
+    values_.push_back(value);
+    // Below 2^127 in magnitude the store rounds to a finite Single without a fault; from
+    // 2^-126 on that Single is normal.
+    if (value.isZero() || (value.isFinite() && value.binaryExponent() >= -126 && value.binaryExponent() <= 126))
+        storedValues_.push_back(storeSingle(value).toFloat());
+}
+
+bool MissingCodes::mayMatchStored(float stored) const {
+    return std::find(storedValues_.begin(), storedValues_.end(), stored) != storedValues_.end();
 }
 
 bool MissingCodes::matchesText(std::string_view text) const {

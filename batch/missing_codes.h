@@ -27,7 +27,7 @@ public:
     // decimal mark). False for an empty code (an empty cell is an error in any case).
     bool add(std::string_view code, bool decimalComma);
     // A code given by its value.
-    void addValue(Extended value) { values_.push_back(value); }
+    void addValue(Extended value);
 
     bool empty() const { return texts_.empty() && values_.empty(); }
     bool hasValues() const { return !values_.empty(); }
@@ -35,10 +35,17 @@ public:
     bool matchesText(std::string_view text) const;
     // A cell's number that is the value of a code.
     bool matchesValue(Extended value) const;
+    // Whether a number whose store is `stored`, a normal Single or zero, may be the value of
+    // a code: a value equal to a code stores as the code's Single, so where this is false
+    // matchesValue is false too, and the value need not be known.
+    bool mayMatchStored(float stored) const;
 
 private:
     std::vector<std::string> texts_;
     std::vector<Extended> values_;
+    // The Singles of the codes whose values store as a normal Single or zero (no other can
+    // be the value of such a number).
+    std::vector<float> storedValues_;
 };
 
 // The codes that --na lists: each argument (the option may be repeated) split at ';', and

@@ -48,6 +48,11 @@ public:
     // A cell read as a number (its text without blanks) in the column asked `k`-th: a
     // usual missing-value code among them is counted.
     void numberCell(int k, std::string_view text, Extended value) { suspects_.numberCell(k, text, value); }
+    // The same for a cell whose value stores as `stored`, the value given by `value()`
+    // where it is needed.
+    template <class Value> void numberCell(int k, std::string_view text, float stored, Value&& value) {
+        suspects_.numberCell(k, text, stored, value);
+    }
     // The rows of `later`, a summary of the rows behind these (of the same table).
     void add(const RunSummary& later);
 

@@ -1,6 +1,8 @@
 #include "table_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -56,6 +58,33 @@ bool TableReader::refill() {
 namespace {
 
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The first `byte` in [from, end), or end. The fields of a table are short, shorter than a
+// call of memchr, and a loop of a byte at a time ends at a different count for each field,
+// which the processor guesses wrong: eight bytes are looked at at once while eight are
+// left, then the rest one by one.
+char* findByte(char* from, char* end, char byte) {
+    constexpr std::uint64_t ONES = 0x0101010101010101u;
+    constexpr std::uint64_t LOW_SEVEN = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t pattern = ONES * static_cast<unsigned char>(byte);
+    for (; end - from >= 8; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        const std::uint64_t x = word ^ pattern; // a zero byte where `byte` is
+        // The top bit of each zero byte of x alone (no carry crosses a byte: the sums stay
+        // below 0x100 in each).
+        const std::uint64_t zeros = ~(((x & LOW_SEVEN) + LOW_SEVEN) | x | LOW_SEVEN);
+        if (zeros != 0) {
+            // The byte first in memory: the lowest on a little-endian machine.
+            const int bit =
+                std::endian::native == std::endian::little ? std::countr_zero(zeros) : std::countl_zero(zeros);
+            return from + bit / 8;
+        }
+    }
+    while (from < end && *from != byte)
+        ++from;
+    return from;
+}
 
 // The lines that the line ends in `text` end: an LF, a CR LF and a CR alone one each.
 std::uint64_t lineEndsIn(std::string_view text) {
@@ -431,10 +460,7 @@ void TableReader::splitFields(char* begin, char* end, Record& record, const char
             keepField(record, p, static_cast<std::size_t>(out - p));
             p = q;
         } else {
-            // A byte loop: the fields of a table are short, shorter than a call of memchr.
-            char* q = p;
-            while (q < end && *q != delimiter)
-                ++q;
+            char* q = findByte(p, end, delimiter);
             keepField(record, p, static_cast<std::size_t>(q - p));
             p = q;
         }

@@ -92,11 +92,14 @@ std::optional<ShapeProblem> shapeProblem(const Record& row, std::size_t headerFi
 
 // A row's cells read as the dialogue's day reads typed lines, in the order it asks, up to
 // the first cell that holds no number or whose store faults: `read` cells. Where all five
-// are stored plainly (fastpath/plain_store.h's plainStore), `stored` holds their Singles for the
-// fast chain; otherwise NaN, and the row's day is the exact path's.
+// are stored plainly (fastpath/plain_store.h's plainStore), `stored` holds their Singles
+// for the fast chain; otherwise NaN, and the row's day is the exact path's. A plain decimal
+// is read straight to its Single (readStoredCell): its Extended value is read again only
+// where it is needed (`valueRead` false).
 struct ReadRow {
     std::optional<ShapeProblem> shape; // what is wrong with the row's shape: no cell read
     std::array<CellReading, DAY_OBSERVATIONS> cells{};
+    std::array<bool, DAY_OBSERVATIONS> valueRead{};
     std::size_t read = 0;
     std::array<double, DAY_OBSERVATIONS> stored{};
 };
@@ -111,8 +114,19 @@ void readRow(const ProgramDescription& program, const Record& row, std::size_t h
     const std::array<Location, DAY_OBSERVATIONS> storeAt = storeSites(program);
     std::array<double, DAY_OBSERVATIONS> stored{};
     for (std::size_t k = 0; k < DAY_OBSERVATIONS; ++k) {
-        const CellReading& cell = into.cells[k] = readCell(row.fields[columns.field[k]], rules);
+        const std::string_view field = row.fields[columns.field[k]];
         ++into.read;
+        if (const std::optional<StoredCell> plain = readStoredCell(field, rules)) [[likely]] {
+            into.cells[k].verdict = CellVerdict::Number;
+            into.cells[k].text = plain->text;
+            into.valueRead[k] = false;
+            summary.numberCell(static_cast<int>(k), plain->text, plain->single,
+                               [&] { return readCell(field, rules).value; });
+            stored[k] = static_cast<double>(plain->single);
+            continue;
+        }
+        const CellReading& cell = into.cells[k] = readCell(field, rules);
+        into.valueRead[k] = true;
         if (cell.verdict != CellVerdict::Number)
             return;
         summary.numberCell(static_cast<int>(k), cell.text, cell.value);
@@ -129,28 +143,31 @@ void readRow(const ProgramDescription& program, const Record& row, std::size_t h
 // with no cell read twice.
 class ReadCells {
 public:
-    explicit ReadCells(const ReadRow& row) : row_(row) {}
+    ReadCells(const ReadRow& row, const CellRules& rules) : row_(row), rules_(rules) {}
 
     std::optional<Extended> read(int k) const {
-        const CellReading& cell = row_.cells[static_cast<std::size_t>(k)];
-        if (row_.shape || static_cast<std::size_t>(k) >= row_.read || cell.verdict != CellVerdict::Number)
+        const std::size_t i = static_cast<std::size_t>(k);
+        const CellReading& cell = row_.cells[i];
+        if (row_.shape || i >= row_.read || cell.verdict != CellVerdict::Number)
             return std::nullopt;
-        return cell.value;
+        return row_.valueRead[i] ? cell.value : readCell(cell.text, rules_).value;
     }
 
 private:
     const ReadRow& row_;
+    const CellRules& rules_;
 };
 
 // The read rows of a batch as the rows of runDays.
 class ReadRows {
 public:
-    explicit ReadRows(const ReadRow* rows) : rows_(rows) {}
+    ReadRows(const ReadRow* rows, const CellRules& rules) : rows_(rows), rules_(rules) {}
     double value(std::size_t row, int k) const { return rows_[row].stored[static_cast<std::size_t>(k)]; }
-    ReadCells source(std::size_t row) const { return ReadCells(rows_[row]); }
+    ReadCells source(std::size_t row) const { return ReadCells(rows_[row], rules_); }
 
 private:
     const ReadRow* rows_;
+    const CellRules& rules_;
 };
 
 // The error of a row's day and its reason, or an empty error when the day has results:
@@ -171,11 +188,17 @@ RowProblem dayProblem(const ProgramDescription& program, const ReadRow& row, con
     case DayEnd::Computed:
         break;
     }
-    for (std::size_t i = 0; i < program.resultLines.size(); ++i) {
+    const std::size_t resultCount = program.resultLines.size();
+    // The common form inline, all the results' digits found before any is laid out.
+    std::array<SignedDigits, MOST_RESULTS> digits;
+    if (options.form == NumberForm::Dialogue)
+        for (std::size_t i = 0; i < resultCount; ++i)
+            digits[i] = textDigits(day.results[i]);
+    for (std::size_t i = 0; i < resultCount; ++i) {
         tail.text[tail.length++] = delimiter;
         char* number = tail.text.data() + tail.length;
         const std::size_t length = options.form == NumberForm::Dialogue
-                                       ? numberTextWithoutBlanks(day.results[i], number) // inline: the common case
+                                       ? layOutNumber(digits[i].negative, digits[i].number, number)
                                        : resultText(day.results[i], options.form, number);
         if (options.cells.decimalComma)
             std::replace(number, number + length, '.', ',');
@@ -270,10 +293,11 @@ void RowBatch::finish() {
             kept.record.fields.emplace_back(base + offset, length);
         readRow(program_, kept.record, layout_.headerFields, layout_.columns, options_.cells, summary_, rows_->read[r]);
     }
-    runDays(program_, ReadRows(rows_->read.data()), 0, count_, [&](std::size_t r, const DayOutcome& day) {
-        writeRow(program_, rows_->kept[r].record, rows_->read[r], day, layout_.headerFields, options_, writer_,
-                 summary_);
-    });
+    runDays(program_, ReadRows(rows_->read.data(), options_.cells), 0, count_,
+            [&](std::size_t r, const DayOutcome& day) {
+                writeRow(program_, rows_->kept[r].record, rows_->read[r], day, layout_.headerFields, options_, writer_,
+                         summary_);
+            });
     count_ = 0;
     rows_->bytes.clear();
 }

@@ -2,13 +2,18 @@
 // line from its read position, ends where a plain second reading of the syntax ends, and
 // gives that reading's value: exactly the correctly rounded decimal while the power of ten
 // is exact (|scale| ≤ 27, a single rounding), within a few units of the last place beyond.
+// A line that is a plain decimal (with a point or a decimal comma) must give the table's
+// shortcut's Single, where the shortcut decides one, that the store of its value gives.
 #include "console.h"
+#include "plain_decimal.h"
 #include "reference_number_reader.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +66,22 @@ void checkValue(std::string_view line, const ReferenceField& reference, Extended
         fail("too far from the decimal", line, reference, got, expected);
 }
 
+// The Single that the plain decimal's shortcut finds in double precision against the store
+// of the Extended value.
+template <char POINT> void checkPlainDecimalSingle(std::string_view line) {
+    if (line.empty())
+        return;
+    const std::optional<penman::PlainDecimal> plain = penman::parsePlainDecimal<POINT>(line);
+    float single = 0;
+    if (!plain || !penman::plainDecimalSingle(*plain, single))
+        return;
+    const Extended value = penman::plainDecimalValue(*plain);
+    const float stored = penman::storeSingle(value).toFloat();
+    if (std::memcmp(&single, &stored, sizeof single) != 0)
+        fail("the plain decimal's Single is not the store of its value", line, ReferenceField{},
+             static_cast<long double>(single), static_cast<long double>(stored));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -70,6 +91,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string line(reinterpret_cast<const char*>(data), size);
+    checkPlainDecimalSingle<'.'>(line);
+    checkPlainDecimalSingle<','>(line);
     // Every field of the line in turn, as repeated reads would take them.
     std::size_t position = 0;
     for (int field = 0; field < 4; ++field) {

@@ -13,7 +13,8 @@
 namespace penman {
 
 // A number that is not zero, rounded to seven significant digits: its magnitude is
-// digits · 10^(exponent − 6), with digits from 1000000 to 9999999.
+// digits · 10^(exponent − 6), with digits from 1000000 to 9999999. (The digits 0 with
+// exponent 0 stand for a zero.)
 struct SevenDigits {
     std::int32_t digits;
     int exponent; // the decimal exponent of the first digit
@@ -67,12 +68,12 @@ inline void putBytes(char* out, std::uint64_t word) {
 // The dialogue's text of the number, without the blanks around it: "-" for a negative
 // one, then the fixed form while it fits in seven digits each way of the point, else one
 // digit, the rest behind the point and the exponent; trailing zeros of the digits are
-// dropped. `out` must have room for 16 characters (the digits are copied eight at a time
-// and cut by the length). Returns the length (at most 14).
+// dropped; a zero (the digits 0, exponent 0) is "0". `out` must have room for 16 characters (the digits are copied
+// eight at a time and cut by the length). Returns the length (at most 14).
 [[gnu::always_inline]] inline std::size_t layOutNumber(bool negative, SevenDigits number, char* out) {
     using namespace number_layout;
     // The seven digits and a zero behind them, as characters; `m` of them are shown (the
-    // trailing zeros dropped: one past the last byte that is not 0, the first never is).
+    // trailing zeros dropped: one past the last byte that is not 0; only a zero's first is 0).
     const std::uint64_t digits = digitBytes(static_cast<std::uint32_t>(number.digits) * 10);
     const int m = (static_cast<int>(std::bit_width(digits)) + 7) / 8;
     const std::uint64_t shown = digits + ZERO_BYTES;

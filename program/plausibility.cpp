@@ -64,6 +64,10 @@ void SuspectValues::countCode(int k, Extended value) {
             ++codeCells_[static_cast<std::size_t>(k)][code];
 }
 
+bool SuspectValues::isCodeSingle(float value) const {
+    return value <= largestCode_ && std::find(codeSingles_.begin(), codeSingles_.end(), value) != codeSingles_.end();
+}
+
 void SuspectValues::storedValue(int k, Single value) {
     if (value.toFloat() > largestCode_) // most values: no code can match
         return;

@@ -46,8 +46,15 @@ public:
 
     // A cell read as a number, `text` without blanks, in the column asked `k`-th.
     void numberCell(int k, std::string_view text, Extended value) {
-        if (text.size() >= 4 && text[0] == '-') [[unlikely]]
+        if (mayBeCodeText(text)) [[unlikely]]
             countCode(k, value);
+    }
+    // The same for a cell whose value stores as `stored`, the value itself given by
+    // `value()` only where it may be a code: a value equal to a code stores as the code's
+    // Single, so no other can be one.
+    template <class Value> void numberCell(int k, std::string_view text, float stored, Value&& value) {
+        if (mayBeCodeText(text) && isCodeSingle(stored)) [[unlikely]]
+            countCode(k, value());
     }
     // A value as stored (not missing), in the column asked `k`-th: a usual code is counted
     // when it is the code's stored value.
@@ -72,6 +79,9 @@ public:
     std::uint64_t codeCells(int k, std::size_t code) const { return codeCells_[static_cast<std::size_t>(k)][code]; }
 
 private:
+    // The usual codes are negative numbers of four characters or more.
+    static bool mayBeCodeText(std::string_view text) { return text.size() >= 4 && text[0] == '-'; }
+    bool isCodeSingle(float value) const;
     void countCode(int k, Extended value);
 
     std::string programName_;

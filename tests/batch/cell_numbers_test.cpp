@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,49 @@ TEST(CellReading, WithADecimalCommaAndMissingTexts) {
         if (c.verdict == CellVerdict::Number) {
             EXPECT_TRUE(sameExtended(reading.value, typed(c.typedAs))) << "not the value typing it gives";
         }
+    }
+}
+
+// A cell read straight to its stored Single gives what readCell's value stores as, and the
+// same text; any cell that is no plain decimal, or whose value may be a missing-value
+// code's, is left to readCell.
+TEST(CellReading, StoredCellIsTheStoreOfTheCellsValue) {
+    struct Case {
+        std::string cell;
+        bool decimalComma;
+        const char* missing;
+        bool stored; // read straight to its Single
+    };
+    const std::vector<Case> cases = {
+        {"  -12.5 ", false, "", true},
+        {"\t1013.2", false, "", true},
+        {"-0", false, "", true},
+        {"+.5", false, "", true},
+        {"16777217.0000001", false, "", true},
+        {"-12,5", true, "", true},
+        {"-12.5", true, "", false},             // a point where the comma is the decimal mark
+        {"17,8", false, "", false},             // no number
+        {"1E3", false, "", false},              // a number, but not a plain decimal
+        {"16777217", false, "", false},         // a tie between two Singles
+        {"9007199254740993", false, "", false}, // more digits than a double holds
+        {"", false, "", false},
+        {"-12.5", false, "-9999", true},    // no code's value
+        {"-9999.0", false, "-9999", false}, // a code's value: readCell makes it missing
+        {"-12.50", false, "NA;-12.5", false},
+        {"-9999", false, "NA", true}, // a code by text is no number's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cell '" + c.cell + "'" + (c.decimalComma ? " with a decimal comma" : "") + " --na '" + c.missing +
+                     "'");
+        const CellRules rules = testing::rulesWith(c.decimalComma, c.missing);
+        const std::optional<StoredCell> stored = readStoredCell(c.cell, rules);
+        ASSERT_EQ(stored.has_value(), c.stored);
+        if (!stored)
+            continue;
+        const CellReading reading = readCell(c.cell, rules);
+        ASSERT_EQ(reading.verdict, CellVerdict::Number);
+        EXPECT_EQ(stored->text, reading.text);
+        EXPECT_EQ(Single::fromFloat(stored->single).bits(), storeSingle(reading.value).bits());
     }
 }
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -75,6 +76,100 @@ TEST(PlainDecimal, ReadsAsTheNumberReaderReadsIt) {
         const std::optional<Extended> comma = readPlainDecimal<','>(withComma);
         ASSERT_TRUE(comma.has_value()) << withComma;
         ASSERT_EQ(testing::bitsOf(*comma), testing::bitsOf(*plain)) << withComma;
+    }
+}
+
+// A plain decimal read to its stored Single in double precision: the case's name, its
+// text, and whether the shortcut decides its Single (or leaves it to the Extended store).
+struct StoredDecimalCase {
+    const char* name;
+    const char* text;
+    bool decided;
+};
+void PrintTo(const StoredDecimalCase& each, std::ostream* out) {
+    *out << each.name << " (\"" << each.text << "\"" << (each.decided ? "" : ", left to the store") << ")";
+}
+
+float storedByExtended(const PlainDecimal& plain) { return storeInput(plainDecimalValue(plain), 1).toFloat(); }
+
+std::uint32_t bitsOfFloat(float value) { return Single::fromFloat(value).bits(); }
+
+class PlainDecimalSingle : public ::testing::TestWithParam<StoredDecimalCase> {};
+
+// Where the shortcut decides a Single it is the store of the Extended value, bit for bit
+// (the sign of a zero too); digits beyond 2^53, and a decimal that is itself a tie between
+// two Singles, are left to the store.
+TEST_P(PlainDecimalSingle, IsTheStoreOfTheExtendedValue) {
+    const StoredDecimalCase& each = GetParam();
+    const std::optional<PlainDecimal> plain = parsePlainDecimal<'.'>(each.text);
+    ASSERT_TRUE(plain.has_value());
+    float single = 0;
+    const bool decided = plainDecimalSingle(*plain, single);
+    EXPECT_EQ(decided, each.decided);
+    if (decided) {
+        EXPECT_EQ(bitsOfFloat(single), bitsOfFloat(storedByExtended(*plain)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decimals, PlainDecimalSingle,
+    ::testing::Values(StoredDecimalCase{"Zero", "0", true}, StoredDecimalCase{"NegativeZero", "-0", true},
+                      StoredDecimalCase{"NegativeZeroWithDecimals", "-0.0000000", true},
+                      StoredDecimalCase{"SmallestDecimal", "0.0000001", true},
+                      StoredDecimalCase{"Temperature", "-12.5", true}, StoredDecimalCase{"Pressure", "1013.2", true},
+                      StoredDecimalCase{"SevenDecimals", "0.3333333", true},
+                      // 2^24 + 1 and 2^24 + 3 lie halfway between two Singles.
+                      StoredDecimalCase{"TieAbove2To24", "16777217", false},
+                      StoredDecimalCase{"TieRoundingToEven", "-16777219", false},
+                      StoredDecimalCase{"JustAboveATie", "16777217.0000001", true},
+                      StoredDecimalCase{"JustBelowATie", "16777216.9999999", true},
+                      // 2^33 + 512 is a tie; a millionth beside it is the nearest a plain
+                      // decimal of at most 2^53 digits comes to one that far up.
+                      StoredDecimalCase{"MillionthAboveATieAt2To33", "8589935104.000001", true},
+                      StoredDecimalCase{"MillionthBelowATieAt2To33", "8589935103.999999", true},
+                      StoredDecimalCase{"Digits2To53", "9007199254740992", true},
+                      StoredDecimalCase{"Digits2To53WithDecimals", "900719925.4740992", true},
+                      StoredDecimalCase{"DigitsBeyond2To53", "9007199254740993", false},
+                      StoredDecimalCase{"SeventeenDigits", "99999999999999999", false}),
+    [](const ::testing::TestParamInfo<StoredDecimalCase>& each) { return std::string(each.param.name); });
+
+// Decimals at and beside the midpoints between adjacent Singles, over the whole range the
+// shortcut takes (10^-7 to 2^53), with every number of decimals: where it decides, its
+// Single is the Extended store's; it decides all but the exact ties.
+TEST(PlainDecimalSingle, DecimalsBesideSingleMidpointsStoreAsTheExtendedValue) {
+    std::mt19937_64 random(24);
+    for (int i = 0; i < 100000; ++i) {
+        // A random Single from 2^-23 to 2^52 and the midpoint above it.
+        const int exponent = static_cast<int>(random() % 76) - 23;
+        const double single = std::ldexp(1.0 + static_cast<double>(random() % (1u << 23)) * 0x1p-23, exponent);
+        const double midpoint = single + std::ldexp(1.0, exponent - 24);
+        const int decimals = static_cast<int>(random() % (PLAIN_MOST_DECIMALS + 1));
+        const long double scaled = std::round(static_cast<long double>(midpoint) * PLAIN_POWERS[decimals]);
+        if (scaled >= 1e17L)
+            continue; // more digits than a plain decimal has
+        for (const std::int64_t step : {-1, 0, 1}) {
+            const std::int64_t digits = static_cast<std::int64_t>(scaled) + step;
+            if (digits < 0)
+                continue;
+            std::string text = std::to_string(digits);
+            if (decimals > 0) {
+                const std::size_t least = static_cast<std::size_t>(decimals) + 1; // "0.000ddd"
+                if (text.size() < least)
+                    text.insert(0, least - text.size(), '0');
+                text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
+            }
+            const std::optional<PlainDecimal> plain = parsePlainDecimal<'.'>(text);
+            ASSERT_TRUE(plain.has_value()) << text;
+            float fast = 0;
+            const bool decided = plainDecimalSingle(*plain, fast);
+            // The midpoint times 10^decimals has at most 49 bits: exact in long double.
+            const bool tie = static_cast<long double>(digits) ==
+                             static_cast<long double>(midpoint) * static_cast<long double>(PLAIN_POWERS[decimals]);
+            ASSERT_EQ(decided, !tie && plain->digits <= PLAIN_SINGLE_MOST_DIGITS) << text;
+            if (decided) {
+                ASSERT_EQ(bitsOfFloat(fast), bitsOfFloat(storedByExtended(*plain))) << text;
+            }
+        }
     }
 }
 
