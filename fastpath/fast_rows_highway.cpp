@@ -39,10 +39,15 @@ namespace penman::fastpath::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
+// The loops over the UNROLL vectors are unrolled whatever the optimisation level: kept as
+// loops (as GCC keeps four iterations at -O2), their vectors live in memory, not in
+// registers, and the chain runs at a sixth of its speed.
+#define EACH_VECTOR _Pragma("GCC unroll 16") for (std::size_t u = 0; u < UNROLL; ++u)
+
 // One operation on each of the UNROLL vectors.
 #define EACH(Type, expression)                                                                                         \
     Type result;                                                                                                       \
-    for (std::size_t u = 0; u < UNROLL; ++u)                                                                           \
+    EACH_VECTOR                                                                                                        \
         result.part[u] = expression;                                                                                   \
     return result
 
@@ -93,13 +98,13 @@ template <std::size_t VECTORS> struct VectorLanes {
         EACH(V, hn::PromoteTo(D(), hn::LoadU(F(), at + u * PER_VECTOR)));
     }
     HWY_INLINE static void storeSingles(const V& v, float* at) {
-        for (std::size_t u = 0; u < UNROLL; ++u)
+        EACH_VECTOR
             hn::StoreU(hn::DemoteTo(F(), v.part[u]), F(), at + u * PER_VECTOR);
     }
     HWY_INLINE static void observeStore(const V&, const V&) {}
     HWY_INLINE static void storeProven(const M& m, std::uint8_t* at) {
         alignas(64) double flags[PER_VECTOR];
-        for (std::size_t u = 0; u < UNROLL; ++u) {
+        EACH_VECTOR {
             hn::StoreU(hn::IfThenElseZero(m.part[u], hn::Set(D(), 1.0)), D(), flags);
             for (std::size_t lane = 0; lane < PER_VECTOR; ++lane)
                 at[u * PER_VECTOR + lane] = flags[lane] != 0.0 ? 1 : 0;
@@ -107,6 +112,7 @@ template <std::size_t VECTORS> struct VectorLanes {
     }
 };
 #undef EACH
+#undef EACH_VECTOR
 
 #if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
 constexpr std::size_t DEW_POINT_VECTORS = 4;

@@ -37,8 +37,19 @@ def soft_extended() -> bool:
     return platform.machine().lower() not in X86 or os.environ.get("PENMAN_SOFT_EXTENDED", "").upper() in ("ON", "1")
 
 
+def pkg_config(package: str) -> tuple[list[str], list[str]] | None:
+    """The compile flags and the libraries of a pkg-config package, or None where pkg-config
+    does not find it."""
+    try:
+        found = [subprocess.run(["pkg-config", option, package], check=True, capture_output=True, text=True)
+                 .stdout.split() for option in ("--cflags", "--libs")]
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    return found[0], found[1]
+
+
 def library_extension() -> Extension:
-    flags, folders, includes = [], [], []
+    flags, folders, includes, link_flags = [], [], [], []
     arithmetic = "soft" if soft_extended() else "x87"
     macros = [("PENMAN_PET_STATIC", None)] + ([("PENMAN_SOFT_EXTENDED", None)] if arithmetic == "soft" else [])
     for line in (SOURCES / "library_sources.txt").read_text().splitlines():
@@ -50,6 +61,16 @@ def library_extension() -> Extension:
             continue
         if words[0] == "define":
             macros.append((words[1], None))
+            continue
+        if words[0] == "optional":
+            package, without = words[1], words[2]
+            found = os.environ.get(without, "").upper() != "ON" and pkg_config(package)
+            if found:
+                flags.extend(found[0])
+                link_flags.extend(found[1])
+            else:
+                macros.append((without, None))
+            print(f"penmanpet: {'with' if found else 'without'} {package}")
             continue
         if len(words) == 1 or words[1] == arithmetic:
             folders.append(SOURCES / words[0])
@@ -64,7 +85,7 @@ def library_extension() -> Extension:
         define_macros=macros,
         language="c++",
         extra_compile_args=["-std=c++20", "-fvisibility=hidden", "-fvisibility-inlines-hidden", *flags],
-        extra_link_args=["-pthread", "-Wl,--exclude-libs,ALL"],
+        extra_link_args=["-pthread", "-Wl,--exclude-libs,ALL", *link_flags],
     )
 
 
