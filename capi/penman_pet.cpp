@@ -410,12 +410,13 @@ void countSuspects(SuspectValues& suspects, std::size_t first, std::size_t end, 
     std::array<std::array<float, FAST_BLOCK_ROWS>, PET_OBSERVATIONS> values;
     std::array<std::array<bool, FAST_BLOCK_ROWS>, PET_OBSERVATIONS> stored;
     std::array<double, FAST_BLOCK_ROWS> typed;
+    std::array<std::uint8_t, FAST_BLOCK_ROWS> withResults;
     for (std::size_t blockFirst = first; blockFirst < end; blockFirst += FAST_BLOCK_ROWS) {
         const std::size_t count = std::min(FAST_BLOCK_ROWS, end - blockFirst);
-        // Most blocks hold nothing suspect, which the ranges of their values tell at once
-        // where every value of the block is plainly stored. A value named missing is never
-        // counted (nor its row, whose outcome says so): it only widens its range. A
-        // contiguous float64 column is read where it lies.
+        // A block whose values all store plainly and hold no usual code is counted column by
+        // column on the vector unit (SuspectValues::plainBlock); any other row by row. A
+        // value named missing is never counted (nor its row, whose outcome says so): it
+        // only widens its range. A contiguous float64 column is read where it lies.
         std::array<float, PET_OBSERVATIONS> least;
         std::array<float, PET_OBSERVATIONS> most;
         bool plain = true;
@@ -426,14 +427,15 @@ void countSuspects(SuspectValues& suspects, std::size_t first, std::size_t end, 
                 at = static_cast<const char*>(column.data) + blockFirst * sizeof(double);
             else
                 rows.values(static_cast<int>(k), blockFirst, count, typed.data());
-            plain = fastpath::plainRange(at, count, least[k], most[k]) && plain;
+            plain = fastpath::plainRange(at, count, values[k].data(), least[k], most[k]) && plain;
         }
-        if (plain && suspects.nothingSuspectWithin(least, most)) {
-            std::uint64_t withResults = 0;
+        if (plain) {
             for (std::size_t i = 0; i < count; ++i)
-                withResults += outcomes[blockFirst + i].kind == PET_OK ? 1 : 0;
-            suspects.resultRows(withResults);
-            continue;
+                withResults[i] = outcomes[blockFirst + i].kind == PET_OK ? 1 : 0;
+            const std::array<const float*, PET_OBSERVATIONS> singles = {
+                values[0].data(), values[1].data(), values[2].data(), values[3].data(), values[4].data()};
+            if (suspects.plainBlock(singles, least, most, withResults.data(), count))
+                continue;
         }
         for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
             storedValues(observations[k], blockFirst, count, missing, values[k].data(), stored[k].data());

@@ -48,7 +48,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 #define EACH(Type, expression)                                                                                         \
     Type result;                                                                                                       \
     EACH_VECTOR                                                                                                        \
-        result.part[u] = expression;                                                                                   \
+    result.part[u] = expression;                                                                                       \
     return result
 
 // The lanes: UNROLL vectors side by side, so that the long dependency chain of one group
@@ -99,7 +99,7 @@ template <std::size_t VECTORS> struct VectorLanes {
     }
     HWY_INLINE static void storeSingles(const V& v, float* at) {
         EACH_VECTOR
-            hn::StoreU(hn::DemoteTo(F(), v.part[u]), F(), at + u * PER_VECTOR);
+        hn::StoreU(hn::DemoteTo(F(), v.part[u]), F(), at + u * PER_VECTOR);
     }
     HWY_INLINE static void observeStore(const V&, const V&) {}
     HWY_INLINE static void storeProven(const M& m, std::uint8_t* at) {
@@ -151,7 +151,7 @@ void PlainStoresHere(const double* typed, std::size_t count, float* singles, std
     plainStoresOneByOne(typed + i, count - i, singles + i, plain + i);
 }
 
-bool PlainRangeHere(const void* typed, std::size_t count, float& least, float& most) {
+bool PlainRangeHere(const void* typed, std::size_t count, float* singles, float& least, float& most) {
     using D = hn::ScalableTag<double>;
     const D d;
     const hn::Rebind<float, D> f;
@@ -170,13 +170,34 @@ bool PlainRangeHere(const void* typed, std::size_t count, float& least, float& m
         const auto normalOrZero =
             hn::Or(hn::Eq(value, hn::Zero(d)), hn::Le(hn::Set(d, SMALLEST_NORMAL_SINGLE), hn::Abs(single)));
         plain = hn::And(plain, hn::And(inRange, normalOrZero));
+        hn::StoreU(hn::DemoteTo(f, single), f, singles + i);
         low = hn::Min(low, single);
         high = hn::Max(high, single);
     }
     least = static_cast<float>(hn::GetLane(hn::MinOfLanes(d, low)));
     most = static_cast<float>(hn::GetLane(hn::MaxOfLanes(d, high)));
     const bool vectorsPlain = hn::AllTrue(d, plain);
-    return plainRangeOneByOne(bytes + i * sizeof(double), count - i, least, most) && vectorsPlain;
+    return plainRangeOneByOne(bytes + i * sizeof(double), count - i, singles + i, least, most) && vectorsPlain;
+}
+
+std::size_t CountWithinHere(const float* singles, const std::uint8_t* selected, std::size_t count, float low,
+                            bool lowOpen, float high) {
+    const hn::ScalableTag<float> f;
+    const hn::Rebind<std::int32_t, decltype(f)> i32;
+    const hn::Rebind<std::uint8_t, decltype(f)> u8;
+    const std::size_t lanes = hn::Lanes(f);
+    const auto lowBound = hn::Set(f, low);
+    const auto highBound = hn::Set(f, high);
+    std::size_t within = 0;
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const auto value = hn::LoadU(f, singles + i);
+        const auto isSelected =
+            hn::RebindMask(f, hn::Ne(hn::PromoteTo(i32, hn::LoadU(u8, selected + i)), hn::Zero(i32)));
+        const auto aboveLow = lowOpen ? hn::Lt(lowBound, value) : hn::Le(lowBound, value);
+        within += hn::CountTrue(f, hn::And(isSelected, hn::And(aboveLow, hn::Lt(value, highBound))));
+    }
+    return within + countWithinOneByOne(singles + i, selected + i, count - i, low, lowOpen, high);
 }
 
 } // namespace penman::fastpath::HWY_NAMESPACE
@@ -190,6 +211,7 @@ HWY_EXPORT(WetBulbRowsHere);
 HWY_EXPORT(TargetHere);
 HWY_EXPORT(PlainStoresHere);
 HWY_EXPORT(PlainRangeHere);
+HWY_EXPORT(CountWithinHere);
 
 void dewPointRows(const FastBlock& block, const DecisionRule& rule) {
     HWY_DYNAMIC_DISPATCH(DewPointRowsHere)(block, rule);
@@ -202,8 +224,12 @@ void plainStores(const double* typed, std::size_t count, float* singles, std::ui
     HWY_DYNAMIC_DISPATCH(PlainStoresHere)(typed, count, singles, plain);
 }
 
-bool plainRange(const void* typed, std::size_t count, float& least, float& most) {
-    return HWY_DYNAMIC_DISPATCH(PlainRangeHere)(typed, count, least, most);
+bool plainRange(const void* typed, std::size_t count, float* singles, float& least, float& most) {
+    return HWY_DYNAMIC_DISPATCH(PlainRangeHere)(typed, count, singles, least, most);
+}
+std::size_t countWithin(const float* singles, const std::uint8_t* selected, std::size_t count, float low, bool lowOpen,
+                        float high) {
+    return HWY_DYNAMIC_DISPATCH(CountWithinHere)(singles, selected, count, low, lowOpen, high);
 }
 
 const char* fastPathTarget() {

@@ -23,10 +23,14 @@ const char* fastPathTarget() { return "scalar"; }
 void plainStores(const double* typed, std::size_t count, float* singles, std::uint8_t* plain) {
     plainStoresOneByOne(typed, count, singles, plain);
 }
-bool plainRange(const void* typed, std::size_t count, float& least, float& most) {
+bool plainRange(const void* typed, std::size_t count, float* singles, float& least, float& most) {
     least = std::numeric_limits<float>::infinity();
     most = -least;
-    return plainRangeOneByOne(static_cast<const unsigned char*>(typed), count, least, most);
+    return plainRangeOneByOne(static_cast<const unsigned char*>(typed), count, singles, least, most);
+}
+std::size_t countWithin(const float* singles, const std::uint8_t* selected, std::size_t count, float low, bool lowOpen,
+                        float high) {
+    return countWithinOneByOne(singles, selected, count, low, lowOpen, high);
 }
 
 } // namespace penman::fastpath

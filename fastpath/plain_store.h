@@ -28,8 +28,14 @@ inline bool plainStore(double value, float& stored) {
 void plainStores(const double* typed, std::size_t count, float* singles, std::uint8_t* plain);
 
 // Whether all `count` values at `typed` (doubles, read byte for byte: no alignment
-// needed) store plainly, and then the least and the most of their Singles.
-bool plainRange(const void* typed, std::size_t count, float& least, float& most);
+// needed) store plainly, and then the least and the most of their Singles, which go to
+// `singles` (1 for a value not plainly stored).
+bool plainRange(const void* typed, std::size_t count, float* singles, float& least, float& most);
+
+// How many of `count` Singles lie in the range from `low` (itself included unless
+// `lowOpen`) to below `high`, of those whose `selected` flag is not 0.
+std::size_t countWithin(const float* singles, const std::uint8_t* selected, std::size_t count, float low, bool lowOpen,
+                        float high);
 
 // The same one value at a time: the portable build's, and the vector version's last values.
 inline void plainStoresOneByOne(const double* typed, std::size_t count, float* singles, std::uint8_t* plain) {
@@ -37,17 +43,29 @@ inline void plainStoresOneByOne(const double* typed, std::size_t count, float* s
         plain[i] &= static_cast<std::uint8_t>(plainStore(typed[i], singles[i]));
 }
 
-inline bool plainRangeOneByOne(const unsigned char* typed, std::size_t count, float& least, float& most) {
+inline bool plainRangeOneByOne(const unsigned char* typed, std::size_t count, float* singles, float& least,
+                               float& most) {
     bool plain = true;
     for (std::size_t i = 0; i < count; ++i) {
         double value;
         std::memcpy(&value, typed + i * sizeof value, sizeof value);
-        float single;
-        plain = plainStore(value, single) && plain;
-        least = single < least ? single : least;
-        most = single > most ? single : most;
+        plain = plainStore(value, singles[i]) && plain;
+        least = singles[i] < least ? singles[i] : least;
+        most = singles[i] > most ? singles[i] : most;
     }
     return plain;
+}
+
+inline bool withinRange(float value, float low, bool lowOpen, float high) {
+    return (lowOpen ? value > low : value >= low) && value < high;
+}
+
+inline std::size_t countWithinOneByOne(const float* singles, const std::uint8_t* selected, std::size_t count, float low,
+                                       bool lowOpen, float high) {
+    std::size_t within = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        within += selected[i] != 0 && withinRange(singles[i], low, lowOpen, high) ? 1 : 0;
+    return within;
 }
 
 } // namespace penman::fastpath

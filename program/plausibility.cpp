@@ -1,6 +1,7 @@
 #include "plausibility.h"
 
 #include "count_text.h"
+#include "plain_store.h"
 
 #include <algorithm>
 #include <limits>
@@ -20,7 +21,7 @@ struct SlipFacts {
     std::string_view what;
     std::string_view hint;
 
-    bool counts(float value) const { return (lowOpen ? value > low : value >= low) && value < high; }
+    bool counts(float value) const { return fastpath::withinRange(value, low, lowOpen, high); }
     // Whether some value from `least` to `most` (both included) is counted.
     bool countsSomeOf(float least, float most) const { return (lowOpen ? most > low : most >= low) && least < high; }
 };
@@ -87,14 +88,23 @@ void SuspectValues::resultRow(const Observations& stored) {
     }
 }
 
-bool SuspectValues::nothingSuspectWithin(const std::array<float, SUSPECT_OBSERVATIONS>& least,
-                                         const std::array<float, SUSPECT_OBSERVATIONS>& most) const {
+bool SuspectValues::plainBlock(const std::array<const float*, SUSPECT_OBSERVATIONS>& singles,
+                               const std::array<float, SUSPECT_OBSERVATIONS>& least,
+                               const std::array<float, SUSPECT_OBSERVATIONS>& most, const std::uint8_t* withResults,
+                               std::size_t count) {
     for (std::size_t k = 0; k < SUSPECT_OBSERVATIONS; ++k)
         if (!(least[k] > largestCode_)) // storedValue's own test: above the largest code, no code
             return false;
-    return std::none_of(SLIPS.begin(), SLIPS.end(), [&](const SlipFacts& slip) {
-        return slip.countsSomeOf(least[slip.observation], most[slip.observation]);
-    });
+    for (std::size_t i = 0; i < count; ++i)
+        resultRows_ += withResults[i] != 0 ? 1 : 0;
+    // No value is a code, so resultRow would count every value a slip's range holds.
+    for (std::size_t slip = 0; slip < UNIT_SLIP_COUNT; ++slip) {
+        const SlipFacts& facts = SLIPS[slip];
+        if (facts.countsSomeOf(least[facts.observation], most[facts.observation]))
+            slipRows_[slip] += fastpath::countWithin(singles[facts.observation], withResults, count, facts.low,
+                                                     facts.lowOpen, facts.high);
+    }
+    return true;
 }
 
 void SuspectValues::add(const SuspectValues& other) {

@@ -61,14 +61,15 @@ public:
     void storedValue(int k, Single value);
     // A row computed to its results, with the five values stored.
     void resultRow(const Observations& stored);
-    // Whether in a block of rows only its rows with results can be counted: every stored
-    // value of the column asked k-th lies from least[k] to most[k] (+infinity to -infinity
-    // where none is), and those ranges hold no usual code and nothing a slip counts. Such a
-    // block needs only resultRows, not storedValue and resultRow for each of its rows.
-    bool nothingSuspectWithin(const std::array<float, SUSPECT_OBSERVATIONS>& least,
-                              const std::array<float, SUSPECT_OBSERVATIONS>& most) const;
-    // `count` rows computed to their results, in a block of which nothingSuspectWithin holds.
-    void resultRows(std::uint64_t count) { resultRows_ += count; }
+    // A block of `count` rows whose values are all plainly stored, counted at once:
+    // singles[k] the Singles of the column asked k-th, from least[k] to most[k];
+    // withResults[i] not 0 where row i has results. False (nothing counted) where a usual
+    // code may lie among the values: the block is then counted value by value and row by
+    // row (storedValue, resultRow).
+    bool plainBlock(const std::array<const float*, SUSPECT_OBSERVATIONS>& singles,
+                    const std::array<float, SUSPECT_OBSERVATIONS>& least,
+                    const std::array<float, SUSPECT_OBSERVATIONS>& most, const std::uint8_t* withResults,
+                    std::size_t count);
     // The counts of `other`, another part of the same table.
     void add(const SuspectValues& other);
 

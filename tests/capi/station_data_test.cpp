@@ -316,6 +316,35 @@ TEST(Hints, AnOddDayAmongPlausibleOnesIsHintedAsAlone) {
     EXPECT_EQ(hintsOf(PET_DEWPOINT, std::vector<Day>(1000, EXAMPLE_DAY), {}, nullptr), "");
 }
 
+// Calm days (vp below 10 km/d on most rows) are counted whole blocks at a time: one day
+// of another wind run, wherever it lies, changes the count by its own row alone.
+TEST(Hints, CalmDaysAreCountedRowForRowWhereverTheOddOneLies) {
+    constexpr Day CALM_DAY = {20, 25, 15, 5, 1000};
+    struct Case {
+        const char* name;
+        double vp;
+        const char* calmCount; // of 1003 rows with results
+    };
+    const Case cases[] = {
+        {"vp of 10", 10, "1002 rows"},   {"vp just below 10", 9.999, "1003 rows"}, {"vp of 0", 0, "1003 rows"},
+        {"vp of -0", -0.0, "1003 rows"}, {"negative vp", -1, "1002 rows"},         {"calm too", 5, "1003 rows"},
+    };
+    const std::size_t positions[] = {0, 255, 256, 300, 1000, 1002};
+    for (const Case& odd : cases) {
+        for (const std::size_t position : positions) {
+            SCOPED_TRACE(std::string(odd.name) + " on row " + std::to_string(position));
+            std::vector<Day> days(1003, CALM_DAY);
+            days[position][3] = odd.vp;
+            const std::string hints = hintsOf(PET_DEWPOINT, days, {}, nullptr, true);
+            EXPECT_NE(hints.find("vp below 10 km/d on " + std::string(odd.calmCount) + " of 1003 with results"),
+                      std::string::npos)
+                << hints;
+            EXPECT_EQ(hints.find("vp below 0 on 1 row with results") != std::string::npos, odd.vp < 0) << hints;
+            EXPECT_EQ(hintsOf(PET_DEWPOINT, days, {}, nullptr), hints);
+        }
+    }
+}
+
 TEST(Hints, ErrorsOfTheCallAndAShortBuffer) {
     const std::vector<Day> days = {{-9999, 25, 15, 150, 1000}};
     const std::vector<pet_outcome> outcomes = outcomesOf(PET_DEWPOINT, days);
