@@ -36,7 +36,7 @@ struct Table {
             for (std::size_t row = 0; row < ROWS; ++row) {
                 const auto day = penman::fastpath::day_sets::realisticDay(draws, program == PET_WETBULB);
                 for (std::size_t k = 0; k < PET_OBSERVATIONS; ++k)
-                    columns[k].push_back(day[k]);
+                    columns[k].push_back(static_cast<double>(day[k]));
             }
             return;
         }
