@@ -125,9 +125,21 @@ void DewPointRowsHere(const FastBlock& block, const DecisionRule& rule) {
 void WetBulbRowsHere(const FastBlock& block, const DecisionRule& rule) { wetBulbRowsWith<VectorLanes<2>>(block, rule); }
 std::int64_t TargetHere() { return HWY_TARGET; }
 
-// plainStore on whole vectors of values, the last few one by one. The demotion rounds as
-// the scalar conversion does (to nearest, in the default mode); a value out of range is
-// replaced by 1 before it, so that no lane converts an infinity or overflows.
+// plainStore of a vector of values: their Singles (as doubles), and in `plain` the lanes
+// whose store is plain. The demotion rounds as the scalar conversion does (to nearest, in
+// the default mode); a value out of range is replaced by 1 before it, so that no lane
+// converts an infinity or overflows.
+template <class D> HWY_INLINE hn::Vec<D> PlainSingles(D d, hn::Vec<D> value, hn::Mask<D>& plain) {
+    const hn::Rebind<float, D> f;
+    const auto inRange = hn::Le(hn::Abs(value), hn::Set(d, LARGEST_SINGLE));
+    const auto single = hn::PromoteTo(d, hn::DemoteTo(f, hn::IfThenElse(inRange, value, hn::Set(d, 1.0))));
+    const auto normalOrZero =
+        hn::Or(hn::Eq(value, hn::Zero(d)), hn::Le(hn::Set(d, SMALLEST_NORMAL_SINGLE), hn::Abs(single)));
+    plain = hn::And(inRange, normalOrZero);
+    return single;
+}
+
+// plainStore on whole vectors of values, the last few one by one.
 void PlainStoresHere(const double* typed, std::size_t count, float* singles, std::uint8_t* plain) {
     using D = hn::ScalableTag<double>;
     const D d;
@@ -137,15 +149,10 @@ void PlainStoresHere(const double* typed, std::size_t count, float* singles, std
     const std::size_t lanes = hn::Lanes(d);
     std::size_t i = 0;
     for (; i + lanes <= count; i += lanes) {
-        const auto value = hn::LoadU(d, typed + i);
-        const auto inRange = hn::Le(hn::Abs(value), hn::Set(d, LARGEST_SINGLE));
-        const auto single = hn::DemoteTo(f, hn::IfThenElse(inRange, value, hn::Set(d, 1.0)));
-        const auto magnitude = hn::Abs(hn::PromoteTo(d, single));
-        const auto normalOrZero =
-            hn::Or(hn::Eq(value, hn::Zero(d)), hn::Le(hn::Set(d, SMALLEST_NORMAL_SINGLE), magnitude));
-        const auto flag =
-            hn::DemoteTo(u8, hn::DemoteTo(i32, hn::IfThenElseZero(hn::And(inRange, normalOrZero), hn::Set(d, 1.0))));
-        hn::StoreU(single, f, singles + i);
+        hn::Mask<D> plainLanes;
+        const auto single = PlainSingles(d, hn::LoadU(d, typed + i), plainLanes);
+        const auto flag = hn::DemoteTo(u8, hn::DemoteTo(i32, hn::IfThenElseZero(plainLanes, hn::Set(d, 1.0))));
+        hn::StoreU(hn::DemoteTo(f, single), f, singles + i);
         hn::StoreU(hn::And(hn::LoadU(u8, plain + i), flag), u8, plain + i);
     }
     plainStoresOneByOne(typed + i, count - i, singles + i, plain + i);
@@ -164,12 +171,9 @@ bool PlainRangeHere(const void* typed, std::size_t count, float* singles, float&
     for (; i + lanes <= count; i += lanes) {
         double values[hn::MaxLanes(d)];
         std::memcpy(values, bytes + i * sizeof(double), lanes * sizeof(double));
-        const auto value = hn::LoadU(d, values);
-        const auto inRange = hn::Le(hn::Abs(value), hn::Set(d, LARGEST_SINGLE));
-        const auto single = hn::PromoteTo(d, hn::DemoteTo(f, hn::IfThenElse(inRange, value, hn::Set(d, 1.0))));
-        const auto normalOrZero =
-            hn::Or(hn::Eq(value, hn::Zero(d)), hn::Le(hn::Set(d, SMALLEST_NORMAL_SINGLE), hn::Abs(single)));
-        plain = hn::And(plain, hn::And(inRange, normalOrZero));
+        hn::Mask<D> plainLanes;
+        const auto single = PlainSingles(d, hn::LoadU(d, values), plainLanes);
+        plain = hn::And(plain, plainLanes);
         hn::StoreU(hn::DemoteTo(f, single), f, singles + i);
         low = hn::Min(low, single);
         high = hn::Max(high, single);
