@@ -130,7 +130,11 @@ TEST_P(HostileStream, ThroughAPipe) {
 }
 
 TEST_P(HostileStream, OnATerminal) {
-    PtyProgram run({GetParam().program->path});
+    // Keys go on coming while the program ends; a Ctrl+C among them, once the terminal is
+    // given back, must not throw away the program's last output.
+    PtyOptions options;
+    options.signalKeysKeepOutput = true;
+    PtyProgram run({GetParam().program->path}, options);
     ASSERT_TRUE(run.waitForText("Enter insolation"));
     const pid_t pid = run.pid();
     // In pieces, so that nothing more is written once the program has ended.

@@ -102,7 +102,9 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, const PtyOptions& o
     size.ws_row = static_cast<unsigned short>(options.rows);
     if (openpty(&master_, &terminalSide_, nullptr, nullptr, &size) != 0)
         throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
-    const termios settings = cookedSettings(terminalSide_);
+    termios settings = cookedSettings(terminalSide_);
+    if (options.signalKeysKeepOutput)
+        settings.c_lflag |= NOFLSH;
     tcsetattr(terminalSide_, TCSANOW, &settings);
     tcgetattr(terminalSide_, &settingsAtStart_);
     fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -301,7 +303,8 @@ void PtyProgram::readToTheEnd(Duration timeout) {
         if (terminal >= 0)
             close(terminal);
         if (!written) {
-            while (pump(Duration{0})) {
+            // What the program wrote last may still be on its way: read until a pause.
+            while (pump(Duration{100})) {
             }
             return;
         }

@@ -52,6 +52,11 @@ struct PtyOptions {
     // Extra environment entries NAME=VALUE for the program (LANG and LC_ALL are cleared
     // unless given here, so the glyphs of control characters are plain "?").
     std::vector<std::string> environment;
+    // As after `stty noflsh`: a signal key typed in the terminal's own mode does not throw
+    // away the output still on its way. For tests that go on typing while the program ends,
+    // whose last output would otherwise be lost to a Ctrl+C typed after it gave the
+    // terminal back.
+    bool signalKeysKeepOutput = false;
 };
 
 class PtyProgram {
